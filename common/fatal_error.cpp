@@ -1,0 +1,31 @@
+#include "fatal_error.h"
+
+#include <allegro5/allegro_native_dialog.h>
+#include <cstdio>
+#include <cstdlib>
+
+void fatal_error(const char *message)
+{
+    // The box belongs to the program's window when there is one, so that it
+    // shows above it. Before al_init() has succeeded the library has no
+    // state to ask, and before the display exists no display is current:
+    // the box then has no owner.
+    ALLEGRO_DISPLAY *owner = NULL;
+    if (al_is_system_installed())
+        owner = al_get_current_display();
+
+    // A box needs a desktop. Where none can be reached (no X server, a
+    // remote shell) the box cannot show, so the failure also goes to the
+    // terminal, first.
+    std::fprintf(stderr, "%s: %s\n", fatal_error_title, message);
+    std::fflush(stderr);
+
+    // The message is the box's heading and its only text. The body text is
+    // "" rather than NULL: some builds of the library assert on NULL.
+    // No button list (a single OK) and flags 0 (a plain informative box).
+    al_show_native_message_box(owner, fatal_error_title, message, "", NULL, 0);
+
+    // exit() runs the library's shutdown, registered by al_init(): it
+    // releases the display and everything else set up before the failure.
+    std::exit(1);
+}

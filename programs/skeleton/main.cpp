@@ -1,0 +1,43 @@
+// skeleton: the frame that every interactive program here follows.
+//
+// Shows:   start the library, install the keyboard, open an 800 x 600
+//          window, poll the keyboard until Escape, close the window.
+// Keys:    Escape ends the program. Nothing else has any effect, and the
+//          window's close button does nothing: the program reads no events.
+// Watch:   the window stays black (or whatever a new window shows): nothing
+//          is drawn. The loop never pauses, so it keeps one processor core
+//          busy; that is the price of polling without a rest.
+// Files:   none.
+#include <allegro5/allegro.h>
+
+#include "fatal_error.h"
+
+const char fatal_error_title[] = "ERREUR";
+
+int main(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+
+    // Start-up: every step is checked as soon as it returns.
+    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+        fatal_error("al_init()");
+    if (!al_install_keyboard())
+        fatal_error("al_install_keyboard()");
+    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    if (!display)
+        fatal_error("al_create_display()");
+
+    // The loop: read a fresh snapshot of the keyboard, then test it.
+    ALLEGRO_KEYBOARD_STATE keyboard;
+    for (;;) {
+        al_get_keyboard_state(&keyboard);
+        if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
+            break;
+    }
+
+    // Teardown: destroy what we made. The keyboard and the library itself
+    // are shut down by the exit hook that al_init() registered.
+    al_destroy_display(display);
+    return 0;
+}

@@ -1,0 +1,503 @@
+#include <X11/Xlib.h>
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace harness {
+
+void sleep_for(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+static double since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// --- Files ---------------------------------------------------------------
+
+TempDir::TempDir()
+{
+    char name[] = "/tmp/lesson-test-XXXXXX";
+    if (!mkdtemp(name))
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    path_ = name;
+}
+
+TempDir::~TempDir()
+{
+    if (std::getenv("KEEP_TEST_FILES"))
+        return;
+    std::string command = "rm -rf '" + path_ + "'";
+    int ignored = std::system(command.c_str());
+    (void)ignored;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string program_path(const std::string &name)
+{
+    return std::string(PROGRAM_DIR) + "/" + name;
+}
+
+std::string hook_path()
+{
+    return HOOK_LIBRARY;
+}
+
+// --- Processes -----------------------------------------------------------
+
+Process::Process(const std::string &program, Options options)
+{
+    cwd_ = options.cwd.empty() ? dir_.file("cwd") : options.cwd;
+    if (options.cwd.empty())
+        mkdir(cwd_.c_str(), 0755);
+
+    // The environment: ours, less what is unset or replaced, plus the additions.
+    std::vector<std::string> env;
+    auto name_of = [](const std::string &entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> removed = options.unset;
+    for (const auto &e : options.env)
+        removed.push_back(name_of(e));
+    if (options.hook)
+        removed.push_back("LD_PRELOAD");
+    for (char **e = environ; *e; e++) {
+        std::string entry = *e;
+        bool drop = false;
+        for (const auto &r : removed)
+            drop = drop || name_of(entry) == r;
+        if (!drop)
+            env.push_back(entry);
+    }
+    for (const auto &e : options.env)
+        env.push_back(e);
+    if (options.hook) {
+        env.push_back("LD_PRELOAD=" + hook_path());
+        bool has_log = false;
+        for (const auto &e : options.env)
+            has_log = has_log || name_of(e) == "HOOK_LOG";
+        if (!has_log)
+            env.push_back("HOOK_LOG=" + dir_.file("hook.log"));
+    }
+
+    std::vector<char *> envp;
+    for (auto &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string path = program_path(program);
+    if (program.find('/') != std::string::npos)
+        path = program;
+    std::string out = dir_.file("stdout"), err = dir_.file("stderr");
+
+    started_ = std::chrono::steady_clock::now();
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = open("/dev/null", O_RDONLY);
+        if (o < 0 || e < 0 || in < 0 || chdir(cwd_.c_str()) != 0)
+            _exit(126);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        setpgid(0, 0); // its own group, so that kill() reaches what it starts
+        char *argv[] = {path.data(), nullptr};
+        execve(path.c_str(), argv, envp.data());
+        _exit(127);
+    }
+}
+
+Process::~Process()
+{
+    kill();
+}
+
+std::optional<int> Process::wait(double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (!status_) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (since(start) >= seconds)
+            break;
+        sleep_for(0.01);
+    }
+    return status_;
+}
+
+bool Process::running()
+{
+    return !wait(0).has_value();
+}
+
+void Process::kill()
+{
+    if (pid_ > 0 && running()) {
+        ::kill(-pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        wait(10);
+    }
+}
+
+std::string Process::out() const
+{
+    return read_file(dir_.file("stdout"));
+}
+
+std::string Process::err() const
+{
+    return read_file(dir_.file("stderr"));
+}
+
+std::vector<std::string> Process::log() const
+{
+    std::vector<std::string> lines;
+    std::istringstream in(read_file(dir_.file("hook.log")));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Process::log(const std::string &call) const
+{
+    std::vector<std::string> lines;
+    for (const auto &line : log())
+        if (line.compare(0, call.size(), call) == 0 && (line.size() == call.size() || line[call.size()] == ' '))
+            lines.push_back(line);
+    return lines;
+}
+
+std::string Process::sanitizer_report() const
+{
+    std::string e = err();
+    for (const char *marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+        size_t at = e.find(marker);
+        if (at != std::string::npos)
+            return e.substr(at > 200 ? at - 200 : 0, 3000);
+    }
+    return "";
+}
+
+// --- A private X server --------------------------------------------------
+
+Xvfb::Xvfb(const std::vector<std::string> &extra)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                         "1024x768x24", "-nolisten", "tcp", "-noreset"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp("Xvfb", argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display number it chose once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    name_ = ":" + number;
+}
+
+Xvfb::~Xvfb()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+}
+
+// --- The desktop ---------------------------------------------------------
+
+int Image::count(const Rgb &c) const
+{
+    int n = 0;
+    for (const auto &p : pixels)
+        n += p == c;
+    return n;
+}
+
+void Image::save_ppm(const std::string &path) const
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (const auto &p : pixels)
+        out << static_cast<char>(p.r) << static_cast<char>(p.g) << static_cast<char>(p.b);
+}
+
+Desktop::Desktop(const std::string &display_name)
+{
+    // A server that has just lost its last client may be resetting for a
+    // moment: try for a while before giving up.
+    for (int attempt = 0; attempt < 100 && !dpy_; attempt++) {
+        dpy_ = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
+        if (!dpy_)
+            sleep_for(0.05);
+    }
+    if (!dpy_)
+        throw std::runtime_error("cannot open the X display " + display_name);
+    int event, error, major, minor;
+    if (!XTestQueryExtension(dpy_, &event, &error, &major, &minor))
+        throw std::runtime_error("the X server has no XTEST extension");
+}
+
+Desktop::~Desktop()
+{
+    if (dpy_)
+        XCloseDisplay(dpy_);
+}
+
+std::string Desktop::name_of(Window w)
+{
+    // The UTF-8 name that toolkits set, or else the classic WM_NAME.
+    Atom net_wm_name = XInternAtom(dpy_, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(dpy_, w, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        name.assign(reinterpret_cast<char *>(data), count);
+        XFree(data);
+        if (!name.empty())
+            return name;
+    }
+    char *classic = nullptr;
+    if (XFetchName(dpy_, w, &classic) && classic) {
+        name = classic;
+        XFree(classic);
+    }
+    return name;
+}
+
+static void each_window(::Display *dpy, Window w, const std::function<void(Window)> &f)
+{
+    f(w);
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n; i++)
+            each_window(dpy, children[i], f);
+        if (children)
+            XFree(children);
+    }
+}
+
+static int ignore_x_errors(::Display *, XErrorEvent *)
+{
+    return 0; // windows may vanish while we look at them
+}
+
+std::optional<Window> Desktop::find_window(const std::string &name, double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    auto old = XSetErrorHandler(ignore_x_errors);
+    std::optional<Window> found;
+    do {
+        each_window(dpy_, DefaultRootWindow(dpy_), [&](Window w) {
+            if (found)
+                return;
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable && name_of(w) == name)
+                found = w;
+        });
+        if (!found)
+            sleep_for(0.02);
+    } while (!found && since(start) < seconds);
+    XSetErrorHandler(old);
+    return found;
+}
+
+bool Desktop::window_gone(const std::string &name, double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    do {
+        if (!find_window(name, 0))
+            return true;
+        sleep_for(0.02);
+    } while (since(start) < seconds);
+    return false;
+}
+
+Desktop::Geometry Desktop::geometry(Window w)
+{
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy_, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+static Image to_image(XImage *xi, int w, int h)
+{
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.reserve(static_cast<size_t>(w * h));
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            shift++;
+        }
+        return static_cast<int>((pixel >> shift) & mask);
+    };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            unsigned long p = XGetPixel(xi, x, y);
+            img.pixels.push_back({channel(p, xi->red_mask), channel(p, xi->green_mask), channel(p, xi->blue_mask)});
+        }
+    return img;
+}
+
+Image Desktop::capture(Window w)
+{
+    Geometry g = geometry(w);
+    XImage *xi = XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), AllPlanes,
+                           ZPixmap);
+    if (!xi)
+        throw std::runtime_error("XGetImage failed");
+    Image img = to_image(xi, g.width, g.height);
+    XDestroyImage(xi);
+    return img;
+}
+
+Image Desktop::capture_screen()
+{
+    return capture(DefaultRootWindow(dpy_));
+}
+
+void Desktop::move_pointer(int screen_x, int screen_y)
+{
+    XTestFakeMotionEvent(dpy_, -1, screen_x, screen_y, 0);
+    XSync(dpy_, False);
+}
+
+void Desktop::point_into(Window w, int x, int y)
+{
+    Geometry g = geometry(w);
+    move_pointer(g.x + x, g.y + y);
+}
+
+void Desktop::key(const char *keysym_name, bool down)
+{
+    KeySym sym = XStringToKeysym(keysym_name);
+    if (sym == NoSymbol)
+        throw std::runtime_error(std::string("unknown key ") + keysym_name);
+    KeyCode code = XKeysymToKeycode(dpy_, sym);
+    XTestFakeKeyEvent(dpy_, code, down ? True : False, 0);
+    XSync(dpy_, False);
+}
+
+void Desktop::tap(const char *keysym_name, double hold_seconds)
+{
+    key(keysym_name, true);
+    sleep_for(hold_seconds);
+    key(keysym_name, false);
+}
+
+void Desktop::button(int x_button, bool down)
+{
+    XTestFakeButtonEvent(dpy_, static_cast<unsigned>(x_button), down ? True : False, 0);
+    XSync(dpy_, False);
+}
+
+void Desktop::sync()
+{
+    XSync(dpy_, False);
+}
+
+void Desktop::send_close_request(Window w)
+{
+    XEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, w, False, NoEventMask, &e);
+    XSync(dpy_, False);
+}
+
+bool Desktop::close_message_box(const std::string &title, double seconds)
+{
+    auto box = find_window(title, seconds);
+    if (!box)
+        return false;
+    // Give the box the keyboard, then press Return: its default button is OK.
+    // Keep pressing until it goes, in case the first press came before the
+    // toolkit was ready for keys.
+    for (int attempt = 0; attempt < 50; attempt++) {
+        auto old = XSetErrorHandler(ignore_x_errors);
+        Geometry g = geometry(*box);
+        move_pointer(g.x + g.width / 2, g.y + g.height / 2);
+        XSetInputFocus(dpy_, *box, RevertToPointerRoot, CurrentTime);
+        XSync(dpy_, False);
+        XSetErrorHandler(old);
+        sleep_for(0.05);
+        tap("Return");
+        if (window_gone(title, 0.3))
+            return true;
+    }
+    return false;
+}
+
+} // namespace harness

@@ -1,0 +1,163 @@
+// The test harness: runs the real programs under an X server, drives them
+// through XTEST the way a user would, and reads back what they showed.
+#ifndef HARNESS_H
+#define HARNESS_H
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace harness {
+
+using Window = unsigned long; // an X window id
+
+// --- Files ---------------------------------------------------------------
+
+// A fresh folder under /tmp, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &bytes);
+
+// Where the built programs and the call hook are.
+std::string program_path(const std::string &name);
+std::string hook_path();
+
+// --- Processes -----------------------------------------------------------
+
+struct Options {
+    std::vector<std::string> env; // "NAME=value" added to (or replacing in) the environment
+    std::vector<std::string> unset; // names removed from the environment
+    std::string cwd;                // working folder; a temporary one when empty
+    bool hook = true;               // load the call hook with LD_PRELOAD
+};
+
+// One run of a program. Standard output and standard error go to files; the
+// hook, when loaded, writes its records into log().
+class Process {
+public:
+    Process(const std::string &program, Options options = {});
+    ~Process(); // kills the process if it still runs
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+
+    // The exit status (128 + signal number for a signal), or nothing if the
+    // process is still running after `seconds`.
+    std::optional<int> wait(double seconds);
+    bool running();
+    void kill();
+
+    std::string out() const;              // everything written to standard output
+    std::string err() const;              // everything written to standard error
+    std::vector<std::string> log() const; // the hook's records, one per line
+    // The hook's records that start with `call` followed by a blank or the end.
+    std::vector<std::string> log(const std::string &call) const;
+    // A sanitizer's report in standard error, or "" when there is none.
+    std::string sanitizer_report() const;
+
+    int pid() const { return pid_; }
+    const std::string &cwd() const { return cwd_; }
+    std::chrono::steady_clock::time_point started() const { return started_; }
+
+private:
+    TempDir dir_;
+    std::string cwd_;
+    int pid_ = -1;
+    std::optional<int> status_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+// --- A private X server --------------------------------------------------
+
+// Starts Xvfb on a free display number with the given extra arguments, and
+// stops it at the end.
+class Xvfb {
+public:
+    explicit Xvfb(const std::vector<std::string> &extra = {});
+    ~Xvfb();
+    Xvfb(const Xvfb &) = delete;
+    Xvfb &operator=(const Xvfb &) = delete;
+    const std::string &name() const { return name_; } // ":N"
+
+private:
+    int pid_ = -1;
+    std::string name_;
+};
+
+// --- The desktop ---------------------------------------------------------
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb &o) const { return !(*this == o); }
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels; // row by row, top row first
+    Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    int count(const Rgb &c) const;
+    void save_ppm(const std::string &path) const;
+};
+
+// A connection to the X server (DISPLAY, or the one named), with XTEST input.
+class Desktop {
+public:
+    explicit Desktop(const std::string &display_name = "");
+    ~Desktop();
+    Desktop(const Desktop &) = delete;
+    Desktop &operator=(const Desktop &) = delete;
+
+    // A viewable window of that name, waiting up to `seconds` for it.
+    std::optional<Window> find_window(const std::string &name, double seconds = 10.0);
+    // True if no viewable window of that name exists within `seconds`.
+    bool window_gone(const std::string &name, double seconds = 5.0);
+    std::string name_of(Window w);
+    struct Geometry {
+        int x, y, width, height;
+    };
+    Geometry geometry(Window w); // position on the screen and size
+
+    Image capture(Window w);
+    Image capture_screen();
+
+    // Input, injected through XTEST as if by a user. A key goes to the window
+    // under the pointer, so point at it first.
+    void move_pointer(int screen_x, int screen_y);
+    void point_into(Window w, int x, int y); // window coordinates
+    void key(const char *keysym_name, bool down);
+    void tap(const char *keysym_name, double hold_seconds = 0.05);
+    void button(int x_button, bool down);
+    void sync();
+
+    // Asks the window to close, as a window manager's close button does.
+    void send_close_request(Window w);
+    // Closes the message box titled `title` with its OK button (Return).
+    // Returns false if no such box showed within `seconds`.
+    bool close_message_box(const std::string &title, double seconds = 10.0);
+
+    _XDisplay *x() { return dpy_; }
+
+private:
+    _XDisplay *dpy_ = nullptr;
+};
+
+void sleep_for(double seconds);
+
+} // namespace harness
+
+#endif

@@ -1,0 +1,480 @@
+// A test-only library, loaded into a program with LD_PRELOAD, that stands
+// between the program and a few library calls. It can
+//   - make a named call fail, on its Nth call by the program (HOOK_FAIL),
+//   - record the arguments and results of calls (HOOK_LOG, HOOK_TRACE),
+//   - fix what rand(), time() and al_get_mouse_num_buttons() return
+//     (HOOK_RAND, HOOK_TIME, HOOK_MOUSE_BUTTONS),
+//   - write out each sprite frame after its mask has been applied
+//     (HOOK_DUMP_DIR).
+// Every other call goes on to the real function, so the program runs for
+// real: a message box still shows and has to be closed by the test.
+//
+// Only calls made by the program's own code count: the library calls itself
+// through the same names (the image loader creates bitmaps, for one), and
+// those calls are passed through untouched.
+//
+// Settings, all optional:
+//   HOOK_LOG=file           append one line per recorded call to file
+//   HOOK_TRACE=a,b,...      names of the calls to record (the message box and
+//                           the failures made are always recorded)
+//   HOOK_FAIL=name[:N],...  the Nth call (1 by default) of name fails
+//   HOOK_RAND=v,v,...       rand() returns these first, then the real values
+//   HOOK_TIME=t             time() returns t
+//   HOOK_MOUSE_BUTTONS=n,.. al_get_mouse_num_buttons() returns these in turn,
+//                           the last one from then on
+//   HOOK_MOUSE_FIRST=x,y    the first al_get_mouse_state() reports (x, y)
+//   HOOK_DUMP_DIR=dir       after each al_convert_mask_to_alpha(), write the
+//                           bitmap as dir/frame_<k>.rgba (64 x 64 x RGBA)
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_native_dialog.h>
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Range {
+    uintptr_t begin, end;
+};
+
+struct Settings {
+    int log_fd = -1;
+    std::set<std::string> trace;
+    std::map<std::string, long> fail_at; // name -> call number that fails
+    std::map<std::string, long> calls;   // name -> calls made so far
+    std::vector<long> rand_values;
+    size_t rand_next = 0;
+    bool time_fixed = false;
+    long time_value = 0;
+    std::vector<long> mouse_buttons;
+    size_t mouse_buttons_next = 0;
+    bool mouse_first = false;
+    int mouse_first_x = 0, mouse_first_y = 0;
+    std::string dump_dir;
+    long dumps = 0;
+    std::vector<Range> program; // where the program's own code is loaded
+    std::mutex lock;
+};
+
+std::vector<long> parse_numbers(const char *text)
+{
+    std::vector<long> out;
+    while (text && *text) {
+        char *end = nullptr;
+        out.push_back(std::strtol(text, &end, 10));
+        text = (*end == ',') ? end + 1 : end;
+        if (end == text && *end) // not a number: stop
+            break;
+    }
+    return out;
+}
+
+int find_program(struct dl_phdr_info *info, size_t, void *data)
+{
+    // The first object in the list is the program itself.
+    auto *ranges = static_cast<std::vector<Range> *>(data);
+    for (int i = 0; i < info->dlpi_phnum; i++) {
+        const auto &ph = info->dlpi_phdr[i];
+        if (ph.p_type == PT_LOAD)
+            ranges->push_back({info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz});
+    }
+    return 1;
+}
+
+Settings &settings()
+{
+    static Settings *s = [] {
+        auto *st = new Settings;
+        if (const char *log = std::getenv("HOOK_LOG"))
+            st->log_fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (const char *trace = std::getenv("HOOK_TRACE")) {
+            std::string t = trace;
+            size_t pos = 0;
+            while (pos <= t.size()) {
+                size_t comma = t.find(',', pos);
+                if (comma == std::string::npos)
+                    comma = t.size();
+                if (comma > pos)
+                    st->trace.insert(t.substr(pos, comma - pos));
+                pos = comma + 1;
+            }
+        }
+        if (const char *fail = std::getenv("HOOK_FAIL")) {
+            std::string f = fail;
+            size_t pos = 0;
+            while (pos < f.size()) {
+                size_t comma = f.find(',', pos);
+                if (comma == std::string::npos)
+                    comma = f.size();
+                std::string item = f.substr(pos, comma - pos);
+                size_t colon = item.find(':');
+                long n = colon == std::string::npos ? 1 : std::strtol(item.c_str() + colon + 1, nullptr, 10);
+                st->fail_at[item.substr(0, colon)] = n;
+                pos = comma + 1;
+            }
+        }
+        st->rand_values = parse_numbers(std::getenv("HOOK_RAND"));
+        if (const char *t = std::getenv("HOOK_TIME")) {
+            st->time_fixed = true;
+            st->time_value = std::strtol(t, nullptr, 10);
+        }
+        st->mouse_buttons = parse_numbers(std::getenv("HOOK_MOUSE_BUTTONS"));
+        if (const char *m = std::getenv("HOOK_MOUSE_FIRST")) {
+            auto xy = parse_numbers(m);
+            if (xy.size() == 2) {
+                st->mouse_first = true;
+                st->mouse_first_x = static_cast<int>(xy[0]);
+                st->mouse_first_y = static_cast<int>(xy[1]);
+            }
+        }
+        if (const char *d = std::getenv("HOOK_DUMP_DIR"))
+            st->dump_dir = d;
+        dl_iterate_phdr(find_program, &st->program);
+        return st;
+    }();
+    return *s;
+}
+
+bool from_program(const void *caller)
+{
+    auto address = reinterpret_cast<uintptr_t>(caller);
+    for (const auto &r : settings().program)
+        if (address >= r.begin && address < r.end)
+            return true;
+    return false;
+}
+
+void write_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void write_line(const char *format, ...)
+{
+    Settings &s = settings();
+    if (s.log_fd < 0)
+        return;
+    char line[4096];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof line - 1, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    size_t len = std::min(static_cast<size_t>(n), sizeof line - 2);
+    line[len++] = '\n';
+    // One write per line, on a file opened for appending: lines stay whole
+    // and are on disk even if the process is killed right after.
+    ssize_t written = write(s.log_fd, line, len);
+    (void)written;
+}
+
+bool traced(const char *name)
+{
+    return settings().trace.count(name) != 0;
+}
+
+// Counts a call by the program and says whether this one is to fail.
+bool fails(const char *name)
+{
+    Settings &s = settings();
+    std::lock_guard<std::mutex> guard(s.lock);
+    long n = ++s.calls[name];
+    auto it = s.fail_at.find(name);
+    if (it == s.fail_at.end() || it->second != n)
+        return false;
+    write_line("fail %s %ld", name, n);
+    return true;
+}
+
+template <typename F> F real(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// A quoted text for the log, with newlines, quotes and backslashes escaped.
+std::string quoted(const char *text)
+{
+    if (!text)
+        return "NULL";
+    std::string out = "\"";
+    for (const char *p = text; *p; p++) {
+        if (*p == '\n')
+            out += "\\n";
+        else if (*p == '"' || *p == '\\')
+            out += std::string("\\") + *p;
+        else
+            out += *p;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+#define CALLER __builtin_return_address(0)
+
+// Calls that start something and report failure by false.
+#define BOOL_CALL(name, params, args)                                              \
+    extern "C" bool name params                                                    \
+    {                                                                              \
+        static auto next = real<bool(*) params>(#name);                            \
+        if (from_program(CALLER) && fails(#name))                                  \
+            return false;                                                          \
+        bool ok = next args;                                                       \
+        if (traced(#name))                                                         \
+            write_line("%s -> %d", #name, ok ? 1 : 0);                             \
+        return ok;                                                                 \
+    }
+
+BOOL_CALL(al_install_system, (int version, int (*atexit_ptr)(void (*)(void))), (version, atexit_ptr))
+BOOL_CALL(al_install_keyboard, (void), ())
+BOOL_CALL(al_install_mouse, (void), ())
+BOOL_CALL(al_init_image_addon, (void), ())
+BOOL_CALL(al_init_primitives_addon, (void), ())
+
+extern "C" ALLEGRO_DISPLAY *al_create_display(int w, int h)
+{
+    static auto next = real<ALLEGRO_DISPLAY *(*)(int, int)>("al_create_display");
+    bool mine = from_program(CALLER);
+    if (mine && fails("al_create_display"))
+        return nullptr;
+    ALLEGRO_DISPLAY *d = next(w, h);
+    if (mine && traced("al_create_display"))
+        write_line("al_create_display %d %d -> %p", w, h, static_cast<void *>(d));
+    return d;
+}
+
+extern "C" ALLEGRO_BITMAP *al_load_bitmap(const char *path)
+{
+    static auto next = real<ALLEGRO_BITMAP *(*)(const char *)>("al_load_bitmap");
+    bool mine = from_program(CALLER);
+    if (mine && fails("al_load_bitmap"))
+        return nullptr;
+    ALLEGRO_BITMAP *b = next(path);
+    if (mine && traced("al_load_bitmap"))
+        write_line("al_load_bitmap %s -> %p", quoted(path).c_str(), static_cast<void *>(b));
+    return b;
+}
+
+extern "C" ALLEGRO_BITMAP *al_create_bitmap(int w, int h)
+{
+    static auto next = real<ALLEGRO_BITMAP *(*)(int, int)>("al_create_bitmap");
+    bool mine = from_program(CALLER);
+    if (mine && fails("al_create_bitmap"))
+        return nullptr;
+    ALLEGRO_BITMAP *b = next(w, h);
+    if (mine && traced("al_create_bitmap"))
+        write_line("al_create_bitmap %d %d -> %p", w, h, static_cast<void *>(b));
+    return b;
+}
+
+extern "C" ALLEGRO_TEXTLOG *al_open_native_text_log(const char *title, int flags)
+{
+    static auto next = real<ALLEGRO_TEXTLOG *(*)(const char *, int)>("al_open_native_text_log");
+    bool mine = from_program(CALLER);
+    if (mine && fails("al_open_native_text_log"))
+        return nullptr;
+    ALLEGRO_TEXTLOG *log = next(title, flags);
+    if (mine && traced("al_open_native_text_log"))
+        write_line("al_open_native_text_log %s %d -> %p", quoted(title).c_str(), flags, static_cast<void *>(log));
+    return log;
+}
+
+extern "C" int al_show_native_message_box(ALLEGRO_DISPLAY *display, const char *title, const char *heading,
+                                          const char *text, const char *buttons, int flags)
+{
+    static auto next = real<int (*)(ALLEGRO_DISPLAY *, const char *, const char *, const char *, const char *, int)>(
+        "al_show_native_message_box");
+    // Recorded before the box shows: the call blocks until it is closed.
+    write_line("al_show_native_message_box owner=%p title=%s heading=%s text=%s buttons=%s flags=%d",
+               static_cast<void *>(display), quoted(title).c_str(), quoted(heading).c_str(), quoted(text).c_str(),
+               quoted(buttons).c_str(), flags);
+    int pressed = next(display, title, heading, text, buttons, flags);
+    write_line("al_show_native_message_box -> %d", pressed);
+    return pressed;
+}
+
+// Calls that are only recorded.
+#define VOID_TRACE(name, params, args, format, ...)                                 \
+    extern "C" void name params                                                     \
+    {                                                                               \
+        static auto next = real<void(*) params>(#name);                             \
+        if (from_program(CALLER) && traced(#name))                                  \
+            write_line("%s" format, #name, __VA_ARGS__);                            \
+        next args;                                                                  \
+    }
+
+VOID_TRACE(al_destroy_display, (ALLEGRO_DISPLAY * d), (d), " %p", static_cast<void *>(d))
+VOID_TRACE(al_destroy_bitmap, (ALLEGRO_BITMAP * b), (b), " %p", static_cast<void *>(b))
+VOID_TRACE(al_set_window_title, (ALLEGRO_DISPLAY * d, const char *t), (d, t), " %p %s", static_cast<void *>(d),
+           quoted(t).c_str())
+VOID_TRACE(al_rest, (double s), (s), " %.17g", s)
+VOID_TRACE(al_draw_bitmap, (ALLEGRO_BITMAP * b, float x, float y, int f), (b, x, y, f), " %p %.9g %.9g %d",
+           static_cast<void *>(b), static_cast<double>(x), static_cast<double>(y), f)
+VOID_TRACE(al_set_target_bitmap, (ALLEGRO_BITMAP * b), (b), " %p", static_cast<void *>(b))
+VOID_TRACE(al_set_target_backbuffer, (ALLEGRO_DISPLAY * d), (d), " %p", static_cast<void *>(d))
+VOID_TRACE(al_draw_bitmap_region,
+           (ALLEGRO_BITMAP * b, float sx, float sy, float sw, float sh, float dx, float dy, int f),
+           (b, sx, sy, sw, sh, dx, dy, f), " %p %g %g %g %g %g %g %d", static_cast<void *>(b),
+           static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(sw), static_cast<double>(sh),
+           static_cast<double>(dx), static_cast<double>(dy), f)
+VOID_TRACE(al_clear_to_color, (ALLEGRO_COLOR c), (c), " %g %g %g %g", static_cast<double>(c.r),
+           static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a))
+VOID_TRACE(al_draw_filled_triangle,
+           (float x1, float y1, float x2, float y2, float x3, float y3, ALLEGRO_COLOR c),
+           (x1, y1, x2, y2, x3, y3, c), " %g %g %g %g %g %g %g %g %g", static_cast<double>(x1),
+           static_cast<double>(y1), static_cast<double>(x2), static_cast<double>(y2), static_cast<double>(x3),
+           static_cast<double>(y3), static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b))
+VOID_TRACE(al_draw_filled_rectangle, (float x1, float y1, float x2, float y2, ALLEGRO_COLOR c),
+           (x1, y1, x2, y2, c), " %g %g %g %g %g %g %g", static_cast<double>(x1), static_cast<double>(y1),
+           static_cast<double>(x2), static_cast<double>(y2), static_cast<double>(c.r), static_cast<double>(c.g),
+           static_cast<double>(c.b))
+VOID_TRACE(al_close_native_text_log, (ALLEGRO_TEXTLOG * l), (l), " %p", static_cast<void *>(l))
+
+extern "C" void al_flip_display(void)
+{
+    static auto next = real<void (*)(void)>("al_flip_display");
+    bool log = from_program(CALLER) && traced("al_flip_display");
+    next();
+    if (log)
+        write_line("al_flip_display");
+}
+
+extern "C" void al_get_keyboard_state(ALLEGRO_KEYBOARD_STATE *state)
+{
+    static auto next = real<void (*)(ALLEGRO_KEYBOARD_STATE *)>("al_get_keyboard_state");
+    next(state);
+    if (from_program(CALLER) && traced("al_get_keyboard_state"))
+        write_line("al_get_keyboard_state");
+}
+
+extern "C" void al_get_mouse_state(ALLEGRO_MOUSE_STATE *state)
+{
+    static auto next = real<void (*)(ALLEGRO_MOUSE_STATE *)>("al_get_mouse_state");
+    next(state);
+    if (!from_program(CALLER))
+        return;
+    Settings &s = settings();
+    if (s.mouse_first) {
+        s.mouse_first = false;
+        state->x = s.mouse_first_x;
+        state->y = s.mouse_first_y;
+    }
+    if (traced("al_get_mouse_state"))
+        write_line("al_get_mouse_state %d %d", state->x, state->y);
+}
+
+extern "C" unsigned int al_get_mouse_num_buttons(void)
+{
+    static auto next = real<unsigned int (*)(void)>("al_get_mouse_num_buttons");
+    unsigned int n = next();
+    Settings &s = settings();
+    if (from_program(CALLER) && !s.mouse_buttons.empty()) {
+        n = static_cast<unsigned int>(s.mouse_buttons[s.mouse_buttons_next]);
+        if (s.mouse_buttons_next + 1 < s.mouse_buttons.size())
+            s.mouse_buttons_next++;
+    }
+    return n;
+}
+
+extern "C" void al_append_native_text_log(ALLEGRO_TEXTLOG *log, const char *format, ...)
+{
+    static auto next = real<void (*)(ALLEGRO_TEXTLOG *, const char *, ...)>("al_append_native_text_log");
+    char text[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (from_program(CALLER) && traced("al_append_native_text_log"))
+        write_line("al_append_native_text_log %p %s", static_cast<void *>(log), quoted(text).c_str());
+    next(log, "%s", text);
+}
+
+extern "C" ALLEGRO_COLOR al_get_pixel(ALLEGRO_BITMAP *b, int x, int y)
+{
+    static auto next = real<ALLEGRO_COLOR (*)(ALLEGRO_BITMAP *, int, int)>("al_get_pixel");
+    ALLEGRO_COLOR c = next(b, x, y);
+    if (from_program(CALLER) && traced("al_get_pixel"))
+        write_line("al_get_pixel %p %d %d -> %g %g %g %g", static_cast<void *>(b), x, y, static_cast<double>(c.r),
+                   static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
+    return c;
+}
+
+extern "C" void al_convert_mask_to_alpha(ALLEGRO_BITMAP *b, ALLEGRO_COLOR mask)
+{
+    static auto next = real<void (*)(ALLEGRO_BITMAP *, ALLEGRO_COLOR)>("al_convert_mask_to_alpha");
+    next(b, mask);
+    Settings &s = settings();
+    if (!from_program(CALLER))
+        return;
+    if (traced("al_convert_mask_to_alpha"))
+        write_line("al_convert_mask_to_alpha %p", static_cast<void *>(b));
+    if (s.dump_dir.empty())
+        return;
+    // Read the frame back as 8-bit RGBA, row by row, top row first.
+    int w = al_get_bitmap_width(b), h = al_get_bitmap_height(b);
+    ALLEGRO_LOCKED_REGION *region = al_lock_bitmap(b, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    if (!region)
+        return;
+    std::string path = s.dump_dir + "/frame_" + std::to_string(s.dumps++) + ".rgba";
+    if (FILE *f = std::fopen(path.c_str(), "wb")) {
+        for (int row = 0; row < h; row++)
+            std::fwrite(static_cast<const char *>(region->data) + row * region->pitch, 4, static_cast<size_t>(w), f);
+        std::fclose(f);
+    }
+    al_unlock_bitmap(b);
+}
+
+extern "C" int rand(void)
+{
+    static auto next = real<int (*)(void)>("rand");
+    if (!from_program(CALLER))
+        return next();
+    Settings &s = settings();
+    int value;
+    if (s.rand_next < s.rand_values.size())
+        value = static_cast<int>(s.rand_values[s.rand_next++]);
+    else
+        value = next();
+    if (traced("rand"))
+        write_line("rand -> %d", value);
+    return value;
+}
+
+extern "C" void srand(unsigned int seed)
+{
+    static auto next = real<void (*)(unsigned int)>("srand");
+    if (from_program(CALLER) && traced("srand"))
+        write_line("srand %u", seed);
+    next(seed);
+}
+
+extern "C" time_t time(time_t *out)
+{
+    static auto next = real<time_t (*)(time_t *)>("time");
+    Settings &s = settings();
+    if (!s.time_fixed || !from_program(CALLER))
+        return next(out);
+    if (out)
+        *out = static_cast<time_t>(s.time_value);
+    return static_cast<time_t>(s.time_value);
+}
+
+// Libraries stay loaded until the process ends. OpenGL drivers are unloaded
+// at shutdown, and a leak report would then show their frames as "unknown
+// module", which no suppression can name.
+extern "C" int dlclose(void *)
+{
+    return 0;
+}

@@ -1,0 +1,109 @@
+// Every start-up step of every program, made to fail one at a time: the error
+// box must show the step's text under the program's title, owned by the
+// program's window once that exists, the same line must reach standard
+// error, and the program must end with status 1 once the box is closed.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace harness;
+
+namespace {
+
+struct Row {
+    const char *program;
+    const char *fail;  // the call made to fail, as the hook names it
+    const char *text;  // the text the box must show
+    const char *title; // the program's error title
+    bool owned;        // the box belongs to the program's window
+};
+
+std::ostream &operator<<(std::ostream &out, const Row &r)
+{
+    return out << r.program << " / " << r.fail;
+}
+
+// al_init() is al_install_system(ALLEGRO_VERSION_INT, atexit).
+const Row rows[] = {
+    {"skeleton", "al_install_system", "al_init()", "ERREUR", false},
+    {"skeleton", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
+    {"skeleton", "al_create_display", "al_create_display()", "ERREUR", false},
+    {"hello_window", "al_install_system", "al_init()", "ERREUR", false},
+    {"hello_window", "al_create_display", "creation display", "ERREUR", false},
+};
+
+class StartupFailure : public testing::TestWithParam<Row> {};
+
+std::string quoted(const std::string &s)
+{
+    return "\"" + s + "\"";
+}
+
+TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
+{
+    const Row &row = GetParam();
+    Desktop desktop;
+    Process p(row.program, {.env = {std::string("HOOK_FAIL=") + row.fail, "HOOK_TRACE=al_create_display"}});
+
+    ASSERT_TRUE(desktop.find_window(row.title)) << "no box titled " << row.title << "\n" << p.err();
+    // While the box is up the program waits for it.
+    EXPECT_TRUE(p.running());
+    ASSERT_TRUE(desktop.close_message_box(row.title));
+    ASSERT_EQ(p.wait(10), 1) << p.err();
+
+    auto boxes = p.log("al_show_native_message_box");
+    ASSERT_EQ(boxes.size(), 2u); // the call, then what it returned
+    const std::string &box = boxes[0];
+    EXPECT_NE(box.find("title=" + quoted(row.title) + " "), std::string::npos) << box;
+    EXPECT_NE(box.find("heading=" + quoted(row.text) + " "), std::string::npos) << box;
+    EXPECT_NE(box.find("text=\"\" buttons=NULL flags=0"), std::string::npos) << box;
+    EXPECT_EQ(boxes[1], "al_show_native_message_box -> 1"); // closed with OK
+
+    std::string owner = "(nil)";
+    if (row.owned) {
+        auto displays = p.log("al_create_display");
+        ASSERT_EQ(displays.size(), 1u);
+        owner = displays[0].substr(displays[0].find("-> ") + 3);
+    }
+    EXPECT_NE(box.find("owner=" + owner + " "), std::string::npos) << box;
+
+    EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.text + "\n");
+    EXPECT_EQ(p.out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, StartupFailure, testing::ValuesIn(rows));
+
+// Without GLX, the X server offers no OpenGL and the library cannot make a
+// display: a real failure, with no call made to fail.
+TEST(RealFailure, DisplayWithoutOpenGL)
+{
+    Xvfb server({"-extension", "GLX"});
+    Desktop desktop(server.name());
+    Process p("skeleton", {.env = {"DISPLAY=" + server.name()}});
+    ASSERT_TRUE(desktop.find_window("ERREUR")) << p.err();
+    ASSERT_TRUE(desktop.close_message_box("ERREUR"));
+    ASSERT_EQ(p.wait(10), 1);
+    auto boxes = p.log("al_show_native_message_box");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find("owner=(nil) title=\"ERREUR\" heading=\"al_create_display()\""), std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(p.err(), "ERREUR: al_create_display()\n");
+}
+
+// With no X server at all the box cannot show: the failure must still reach
+// the user, on standard error, and the program must not hang.
+TEST(RealFailure, NoDesktopAtAll)
+{
+    for (const char *program : {"skeleton", "hello_window"}) {
+        Process p(program, {.unset = {"DISPLAY", "WAYLAND_DISPLAY"}});
+        ASSERT_EQ(p.wait(20), 1) << program << "\n" << p.err();
+        std::string err = p.err();
+        EXPECT_NE(err.find(std::string("ERREUR: ") + (program == std::string("skeleton") ? "al_create_display()"
+                                                                                           : "creation display")),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(p.sanitizer_report(), "");
+    }
+}
+
+} // namespace

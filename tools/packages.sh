@@ -1,0 +1,40 @@
+# Installs the Debian/Ubuntu packages that a command needs, if some are
+# missing. Sourced by run.sh and test.sh.
+#
+#   need_packages <package> ...
+#
+# As root it runs apt-get; with sudo it asks sudo; otherwise it prints the
+# exact line to type and stops.
+
+build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
+test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev"
+
+need_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "These packages are missing: ${missing[*]}" >&2
+        echo "This script installs them on Debian or Ubuntu only; see README.md for other systems." >&2
+        exit 1
+    fi
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo="sudo"
+        else
+            echo "These packages are missing; install them with:" >&2
+            echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    echo "Installing: ${missing[*]}" >&2
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
