@@ -30,6 +30,13 @@ const Row rows[] = {
     {"skeleton", "al_create_display", "al_create_display()", "ERREUR", false},
     {"hello_window", "al_install_system", "al_init()", "ERREUR", false},
     {"hello_window", "al_create_display", "creation display", "ERREUR", false},
+    {"sprite_bounce", "al_install_system", "al_init()", "ERREUR", false},
+    {"sprite_bounce", "al_init_image_addon", "al_init_image_addon()", "ERREUR", false},
+    {"sprite_bounce", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
+    {"sprite_bounce", "al_create_display", "al_create_display()", "ERREUR", false},
+    {"sprite_bounce", "al_load_bitmap", "al_load_bitmap()", "ERREUR", true},
+    // The 10th frame cannot be made: nine exist and are left to the shutdown.
+    {"sprite_bounce", "al_create_bitmap:10", "recup_sprite()", "ERREUR", true},
 };
 
 class StartupFailure : public testing::TestWithParam<Row> {};
@@ -43,7 +50,11 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
 {
     const Row &row = GetParam();
     Desktop desktop;
-    Process p(row.program, {.env = {std::string("HOOK_FAIL=") + row.fail, "HOOK_TRACE=al_create_display"}});
+    // Started where the programs' data is, so that every step before the
+    // failed one succeeds.
+    Process p(row.program,
+              {.env = {std::string("HOOK_FAIL=") + row.fail, "HOOK_TRACE=al_create_display,al_create_bitmap"},
+               .cwd = PROGRAM_DIR});
 
     ASSERT_TRUE(desktop.find_window(row.title)) << "no box titled " << row.title << "\n" << p.err();
     // While the box is up the program waits for it.
@@ -69,6 +80,10 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
 
     EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.text + "\n");
     EXPECT_EQ(p.out(), "");
+    // No step after the failed one ran.
+    if (std::string(row.fail) == "al_create_bitmap:10") {
+        EXPECT_EQ(p.log("al_create_bitmap").size(), 9u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, StartupFailure, testing::ValuesIn(rows));

@@ -1,0 +1,182 @@
+// sprite_bounce: cut a sprite sheet into frames, then animate one sprite
+// that bounces off the edges of the window.
+//
+// Shows:   slicing a sheet into 32 frames of 64 x 64 pixels, each with its
+//          own background colour made transparent; a sprite record on the
+//          heap; an animation that steps one frame every few passes; moving
+//          at a speed per axis and bouncing off the four walls.
+// Keys:    Escape ends the program (hold it until the next pass sees it).
+// Watch:   every bounce picks a new speed for the axis that hit the wall
+//          (always away from it) and a new animation rate and direction, so
+//          the coin spins faster, slower, or the other way. A speed drawn as
+//          exactly 0 leaves the sprite sliding along that wall for good.
+// Files:   reads "all_sprites.bmp" from the folder it is started in: a BMP
+//          of at least 512 x 256 pixels, 8 cells of 64 x 64 across and 4
+//          down; the top-left pixel of each cell is its background colour.
+// Loop:    paced by al_rest(1.0 / 60.0) after each flip, so it runs at a
+//          little under 60 passes a second and leaves the processor idle.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "fatal_error.h"
+
+const char fatal_error_title[] = "ERREUR";
+
+const int display_width = 800;
+const int display_height = 600;
+const int frame_size = 64;       // a frame, and a cell of the sheet, is 64 x 64
+const int frames_per_row = 8;    // cells across the sheet
+const int frame_total = 32;      // 4 rows of 8 cells
+const int sheet_min_width = frames_per_row * frame_size;                     // 512
+const int sheet_min_height = (frame_total / frames_per_row) * frame_size;    // 256
+
+// The sprite: where it is, how it moves, and where it is in its animation.
+struct sprite_record {
+    float x, y;          // top-left corner on the display, in pixels
+    float dx, dy;        // displacement per pass; positive is right, down
+    int width, height;   // used by the wall tests
+    int current_frame;   // index into frames of the frame drawn
+    int frame_count;     // frames in the cycle
+    int frame_tick;      // passes counted towards the next frame step
+    int frame_delay;     // passes per frame step, 1 to 3
+    int frame_direction; // -1 plays backwards, +1 forwards
+};
+
+// A random fraction from 0 to 1, in single precision.
+static float random_fraction()
+{
+    return static_cast<float>(rand()) / static_cast<float>(RAND_MAX);
+}
+
+// Cuts the sheet into frame_total frames of frame_size x frame_size pixels.
+// Frame i is the cell in column i % 8 and row i / 8. The top-left pixel of
+// each cell is its background colour, which becomes transparent in that
+// frame only. Returns false as soon as a frame cannot be created.
+static bool recup_sprite(ALLEGRO_BITMAP *sheet, ALLEGRO_BITMAP *frames[])
+{
+    for (int i = 0; i < frame_total; i++) {
+        ALLEGRO_BITMAP *frame = al_create_bitmap(frame_size, frame_size);
+        if (!frame)
+            return false;
+
+        // Draw into the new frame: copy cell i of the sheet over all of it.
+        al_set_target_bitmap(frame);
+        int sx = (i % frames_per_row) * frame_size;
+        int sy = (i / frames_per_row) * frame_size;
+        al_draw_bitmap_region(sheet, static_cast<float>(sx), static_cast<float>(sy), frame_size, frame_size, 0, 0, 0);
+        frames[i] = frame;
+
+        // Every pixel of the cell's background colour becomes transparent.
+        ALLEGRO_COLOR mask = al_get_pixel(frame, 0, 0);
+        al_convert_mask_to_alpha(frame, mask);
+    }
+    return true; // the target is still the last frame; the caller resets it
+}
+
+int main(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+
+    // Start-up. A new seed on every run, so every run moves differently.
+    srand(static_cast<unsigned int>(time(NULL)));
+    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+        fatal_error("al_init()");
+    if (!al_init_image_addon()) // lets al_load_bitmap read BMP files
+        fatal_error("al_init_image_addon()");
+    if (!al_install_keyboard())
+        fatal_error("al_install_keyboard()");
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
+    if (!display)
+        fatal_error("al_create_display()");
+    ALLEGRO_BITMAP *sheet = al_load_bitmap("all_sprites.bmp");
+    if (!sheet)
+        fatal_error("al_load_bitmap()");
+    // A smaller sheet would leave cells partly outside it: say so plainly.
+    if (al_get_bitmap_width(sheet) < sheet_min_width || al_get_bitmap_height(sheet) < sheet_min_height)
+        fatal_error("all_sprites.bmp : image trop petite (512 x 256 minimum)");
+    ALLEGRO_BITMAP *frames[frame_total];
+    if (!recup_sprite(sheet, frames))
+        fatal_error("recup_sprite()");
+    al_set_target_backbuffer(display); // draw on the window again
+    // The sheet is no longer needed; the library's shutdown releases it.
+
+    // The sprite record, filled with six random draws in this order:
+    // position, speed, then animation rate and direction.
+    sprite_record *sprite = static_cast<sprite_record *>(malloc(sizeof *sprite));
+    if (!sprite)
+        fatal_error("malloc()");
+    sprite->x = static_cast<float>(rand() % (display_width - frame_size));  // 0 to 735
+    sprite->y = static_cast<float>(rand() % (display_height - frame_size)); // 0 to 535
+    sprite->dx = random_fraction() * 6.0f - 3.0f; // -3 to 3
+    sprite->dy = random_fraction() * 6.0f - 3.0f;
+    sprite->width = frame_size;
+    sprite->height = frame_size;
+    sprite->current_frame = 0;
+    sprite->frame_count = frame_total;
+    sprite->frame_tick = 0;
+    sprite->frame_delay = rand() % 3 + 1;             // 1 to 3
+    sprite->frame_direction = (rand() % 2) * 2 - 1;   // -1 or +1
+
+    // The loop, one pass per 1/60 s.
+    ALLEGRO_KEYBOARD_STATE keyboard;
+    for (;;) {
+        al_get_keyboard_state(&keyboard);
+
+        // Animation: one frame step every frame_delay passes. Adding
+        // frame_count before the % keeps the operand positive, so frame 0
+        // steps back to frame 31.
+        sprite->frame_tick = (sprite->frame_tick + 1) % sprite->frame_delay;
+        if (sprite->frame_tick == 0)
+            sprite->current_frame =
+                (sprite->current_frame + sprite->frame_count + sprite->frame_direction) % sprite->frame_count;
+
+        // Move, then bounce. A sprite exactly on a wall has not crossed it.
+        sprite->y += sprite->dy;
+        sprite->x += sprite->dx;
+        bool bounced = false;
+        if (sprite->x < 0) {
+            sprite->x = 0;
+            sprite->dx = random_fraction() * 3.0f; // 0 to 3: to the right
+            bounced = true;
+        } else if (sprite->x + static_cast<float>(sprite->width) > static_cast<float>(display_width)) {
+            sprite->x = static_cast<float>(display_width - sprite->width);
+            sprite->dx = random_fraction() * -3.0f; // -3 to 0: to the left
+            bounced = true;
+        }
+        if (sprite->y < 0) {
+            sprite->y = 0;
+            sprite->dy = random_fraction() * 3.0f; // downwards
+            bounced = true;
+        } else if (sprite->y + static_cast<float>(sprite->height) > static_cast<float>(display_height)) {
+            sprite->y = static_cast<float>(display_height - sprite->height);
+            sprite->dy = random_fraction() * -3.0f; // upwards
+            bounced = true;
+        }
+        // Any bounce, on one wall or two, picks one new animation.
+        if (bounced) {
+            sprite->frame_delay = rand() % 3 + 1;
+            sprite->frame_direction = (rand() % 2) * 2 - 1;
+        }
+
+        // Draw: black background, then the frame, whose transparent pixels
+        // let the black show through.
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_bitmap(frames[sprite->current_frame], sprite->x, sprite->y, 0);
+        al_flip_display();
+        al_rest(1.0 / 60.0);
+
+        if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
+            break;
+    }
+
+    // Teardown: the frames before the display they belong to.
+    for (int i = 0; i < frame_total; i++)
+        al_destroy_bitmap(frames[i]);
+    al_destroy_display(display);
+    free(sprite);
+    return 0;
+}

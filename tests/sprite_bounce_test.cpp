@@ -1,0 +1,523 @@
+// sprite_bounce: the slicing of the sheet, what the window shows, the motion
+// and animation rules, and what bad sheets do.
+#include "bmp.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace harness;
+
+namespace {
+
+const int cell = 64;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A frame as the program made it, read back after its mask was applied.
+struct Frame {
+    std::vector<Rgba> pixels;
+    Rgba at(int x, int y) const { return pixels[static_cast<size_t>(y * cell + x)]; }
+};
+
+std::vector<Frame> read_frames(const std::string &dir)
+{
+    std::vector<Frame> frames;
+    for (int k = 0;; k++) {
+        std::string bytes = read_file(dir + "/frame_" + std::to_string(k) + ".rgba");
+        if (bytes.size() != cell * cell * 4)
+            break;
+        Frame f;
+        for (size_t i = 0; i < bytes.size(); i += 4)
+            f.pixels.push_back({static_cast<uint8_t>(bytes[i]), static_cast<uint8_t>(bytes[i + 1]),
+                                static_cast<uint8_t>(bytes[i + 2]), static_cast<uint8_t>(bytes[i + 3])});
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+bool opaque_as(const Rgba &p, const bmp_rgb &c)
+{
+    return p.a == 255 && p.r == c.r && p.g == c.g && p.b == c.b;
+}
+
+std::vector<std::string> words(const std::string &line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// Runs sprite_bounce in `dir` until its window shows, presses Escape, and
+// returns the exit status.
+int run_and_quit(Desktop &desktop, Process &p, double run_seconds = 0.3)
+{
+    auto window = desktop.find_window("sprite_bounce", 15);
+    if (!window)
+        return -1;
+    sleep_for(run_seconds);
+    desktop.point_into(*window, 400, 300);
+    desktop.tap("Escape", 0.1);
+    auto status = p.wait(10);
+    return status ? *status : -2;
+}
+
+// --- Slicing -------------------------------------------------------------
+
+// Every pixel of the picture a colour of its own, so that a frame shows
+// exactly which part of the sheet it came from. Only the top-left pixel of
+// each cell has its colour there, so only that pixel turns transparent.
+bmp_picture numbered_sheet(int w, int h)
+{
+    bmp_picture pic(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            pic.at(x, y) = {static_cast<uint8_t>(x % 256), static_cast<uint8_t>(y % 256),
+                            static_cast<uint8_t>(100 + x / 256 + 4 * (y / 256))};
+    return pic;
+}
+
+class Slicing : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(Slicing, FrameIIsTheCellAtColumnIMod8AndRowIDiv8)
+{
+    auto [w, h] = GetParam();
+    TempDir dir;
+    bmp_picture sheet = numbered_sheet(w, h);
+    write_file(dir.file("all_sprites.bmp"), bmp_encode(sheet));
+    Desktop desktop;
+    Process p("sprite_bounce", {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"},
+                                .cwd = dir.path()});
+    ASSERT_EQ(run_and_quit(desktop, p), 0) << p.err();
+
+    auto frames = read_frames(dir.path());
+    ASSERT_EQ(frames.size(), 32u);
+    for (int i = 0; i < 32; i++) {
+        int sx = (i % 8) * cell, sy = (i / 8) * cell;
+        EXPECT_EQ(frames[static_cast<size_t>(i)].at(0, 0).a, 0) << "frame " << i << ": its mask pixel";
+        int wrong = 0;
+        for (int y = 0; y < cell; y++)
+            for (int x = 0; x < cell; x++)
+                if ((x || y) && !opaque_as(frames[static_cast<size_t>(i)].at(x, y), sheet.at(sx + x, sy + y)))
+                    wrong++;
+        EXPECT_EQ(wrong, 0) << "frame " << i << " is not the cell at (" << sx << ", " << sy << ")";
+    }
+    // The copies the program asked for, by name: frame 9 from (64, 64) and
+    // frame 31 from (448, 192).
+    auto regions = p.log("al_draw_bitmap_region");
+    ASSERT_EQ(regions.size(), 32u);
+    EXPECT_NE(regions[9].find(" 64 64 64 64 0 0 0"), std::string::npos) << regions[9];
+    EXPECT_NE(regions[31].find(" 448 192 64 64 0 0 0"), std::string::npos) << regions[31];
+    EXPECT_EQ(p.sanitizer_report(), "");
+}
+
+// Exactly the size the grid needs, and larger: only the top-left 512 x 256
+// pixels are read.
+INSTANTIATE_TEST_SUITE_P(SheetSizes, Slicing, testing::Values(std::pair{512, 256}, std::pair{600, 300}));
+
+TEST(Slicing, EachFrameLosesItsOwnBackgroundOnly)
+{
+    const bmp_rgb pink = {255, 0, 255}, teal = {0, 128, 128}, grey = {90, 90, 90}, figure = {250, 200, 0},
+                  orange = {255, 128, 0}, sky = {100, 180, 255};
+    bmp_picture sheet(512, 256, grey);
+    auto fill = [&](int frame, int x0, int y0, int x1, int y1, bmp_rgb c) {
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                sheet.at((frame % 8) * cell + x, (frame / 8) * cell + y) = c;
+    };
+    // Frame 0: pink background, a figure, and one teal pixel.
+    fill(0, 0, 0, 64, 64, pink);
+    fill(0, 20, 20, 40, 40, figure);
+    fill(0, 5, 5, 6, 6, teal);
+    // Frame 1: teal background, a figure, and one pink pixel.
+    fill(1, 0, 0, 64, 64, teal);
+    fill(1, 20, 20, 40, 40, figure);
+    fill(1, 5, 5, 6, 6, pink);
+    // Frame 2: a figure with one pixel of the background's colour inside it.
+    fill(2, 0, 0, 64, 64, pink);
+    fill(2, 10, 10, 50, 50, figure);
+    fill(2, 30, 30, 31, 31, pink);
+    // Frame 3: the figure reaches the top-left pixel: its colour is the mask.
+    fill(3, 0, 0, 64, 64, sky);
+    fill(3, 0, 0, 16, 16, orange);
+
+    TempDir dir;
+    write_file(dir.file("all_sprites.bmp"), bmp_encode(sheet));
+    Desktop desktop;
+    Process p("sprite_bounce", {.env = {"HOOK_DUMP_DIR=" + dir.path()}, .cwd = dir.path()});
+    ASSERT_EQ(run_and_quit(desktop, p), 0) << p.err();
+    auto frames = read_frames(dir.path());
+    ASSERT_EQ(frames.size(), 32u);
+
+    struct Probe {
+        int frame, x, y;
+        bool transparent;
+        bmp_rgb colour; // when opaque
+        const char *what;
+    };
+    const Probe probes[] = {
+        {0, 0, 0, true, {}, "frame 0: its background"},
+        {0, 63, 63, true, {}, "frame 0: its background, far corner"},
+        {0, 30, 30, false, figure, "frame 0: the figure"},
+        {0, 5, 5, false, teal, "frame 0: the other frame's background stays"},
+        {1, 0, 0, true, {}, "frame 1: its own background"},
+        {1, 30, 30, false, figure, "frame 1: the figure"},
+        {1, 5, 5, false, pink, "frame 1: the other frame's background stays"},
+        {2, 30, 30, true, {}, "frame 2: a figure pixel of the background colour"},
+        {2, 31, 30, false, figure, "frame 2: its neighbour"},
+        {3, 0, 0, true, {}, "frame 3: the figure at the top-left corner is the mask"},
+        {3, 15, 15, true, {}, "frame 3: all of that figure"},
+        {3, 40, 40, false, sky, "frame 3: the background stays"},
+        {4, 0, 0, true, {}, "frame 4: a plain grey cell"},
+    };
+    for (const auto &probe : probes) {
+        Rgba px = frames[static_cast<size_t>(probe.frame)].at(probe.x, probe.y);
+        if (probe.transparent)
+            EXPECT_EQ(px.a, 0) << probe.what;
+        else
+            EXPECT_TRUE(opaque_as(px, probe.colour))
+                << probe.what << ": " << px.r << "," << px.g << "," << px.b << "," << px.a;
+    }
+}
+
+// --- What a person sees --------------------------------------------------
+
+TEST(SpriteBounce, ShowsOneMovingCoinOnBlackAndNoBackgroundColour)
+{
+    // The colours of the project's own sheet: the two backgrounds, and what
+    // the figures use.
+    std::string bytes = read_file(program_path("all_sprites.bmp"));
+    ASSERT_GT(bytes.size(), 54u);
+    const std::set<std::tuple<int, int, int>> backgrounds = {{255, 0, 255}, {0, 128, 128}};
+
+    Desktop desktop;
+    // Start near the middle, moving 2 pixels right and down a pass.
+    const long two = static_cast<long>(static_cast<double>(RAND_MAX) * 5.0 / 6.0);
+    Process p("sprite_bounce",
+              {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"},
+               .cwd = PROGRAM_DIR});
+    auto window = desktop.find_window("sprite_bounce");
+    ASSERT_TRUE(window) << p.err();
+    sleep_for(0.3);
+    Image first = desktop.capture(*window);
+    sleep_for(0.3);
+    Image second = desktop.capture(*window);
+
+    for (const Image *img : {&first, &second}) {
+        int coloured = 0, min_x = 800, min_y = 600, max_x = -1, max_y = -1;
+        for (int y = 0; y < img->height; y++)
+            for (int x = 0; x < img->width; x++) {
+                Rgb c = img->at(x, y);
+                EXPECT_FALSE(backgrounds.count({c.r, c.g, c.b})) << "a background colour at " << x << "," << y;
+                if (c != Rgb{0, 0, 0}) {
+                    coloured++;
+                    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+                    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+                }
+            }
+        EXPECT_GT(coloured, 20) << "no sprite on screen";
+        EXPECT_LE(max_x - min_x, 63);
+        EXPECT_LE(max_y - min_y, 63);
+    }
+    EXPECT_NE(first.pixels, second.pixels) << "the sprite did not move";
+    desktop.point_into(*window, 400, 300);
+    desktop.tap("Escape", 0.1);
+    EXPECT_EQ(p.wait(10), 0);
+}
+
+// --- Motion and animation ------------------------------------------------
+
+// One pass of the loop as the call trace shows it.
+struct Pass {
+    std::vector<long> draws; // rand() values drawn during the pass
+    int frame = -1;          // frame drawn
+    double x = 0, y = 0;     // where
+    bool flipped = false;
+    double rest = 0;
+};
+
+struct Trace {
+    std::vector<long> initial_draws;
+    std::vector<std::string> frames; // the bitmaps made by recup_sprite, in order
+    std::vector<Pass> passes;
+    std::vector<std::string> teardown;
+};
+
+Trace parse(const std::vector<std::string> &log)
+{
+    Trace t;
+    std::map<std::string, int> frame_index;
+    bool in_loop = false;
+    for (const auto &line : log) {
+        auto w = words(line);
+        if (w.empty())
+            continue;
+        if (w[0] == "al_create_bitmap") {
+            frame_index[w.back()] = static_cast<int>(t.frames.size());
+            t.frames.push_back(w.back());
+        } else if (w[0] == "al_get_keyboard_state") {
+            in_loop = true;
+            t.passes.push_back({});
+        } else if (w[0] == "rand") {
+            long v = std::stol(w.back());
+            (in_loop ? t.passes.back().draws : t.initial_draws).push_back(v);
+        } else if (w[0] == "al_draw_bitmap" && in_loop) {
+            t.passes.back().frame = frame_index.count(w[1]) ? frame_index[w[1]] : -1;
+            t.passes.back().x = std::stod(w[2]);
+            t.passes.back().y = std::stod(w[3]);
+        } else if (w[0] == "al_flip_display" && in_loop) {
+            t.passes.back().flipped = true;
+        } else if (w[0] == "al_rest" && in_loop) {
+            t.passes.back().rest = std::stod(w[1]);
+        } else if (w[0] == "al_destroy_bitmap" || w[0] == "al_destroy_display") {
+            t.teardown.push_back(w[0] == "al_destroy_display" ? "display" : w[1]);
+        }
+    }
+    return t;
+}
+
+// rand() values that the program turns into exact speeds: a fraction
+// v / RAND_MAX of 1/4 gives 1/4 * 6 - 3 = -1.5, of 3/4 gives +1.5.
+long fraction_of_rand_max(double f)
+{
+    return static_cast<long>(std::ldexp(f, 31)); // RAND_MAX + 1 is 2^31 here
+}
+
+Trace run_scripted(const std::string &draws, double seconds)
+{
+    static_assert(RAND_MAX == INT_MAX, "the scripted draws assume glibc's RAND_MAX");
+    Desktop desktop;
+    Process p("sprite_bounce",
+              {.env = {"HOOK_RAND=" + draws, "HOOK_TIME=1000000",
+                       "HOOK_TRACE=rand,al_create_bitmap,al_get_keyboard_state,al_draw_bitmap,al_flip_display,"
+                       "al_rest,al_destroy_bitmap,al_destroy_display"},
+               .cwd = PROGRAM_DIR});
+    int status = run_and_quit(desktop, p, seconds);
+    EXPECT_EQ(status, 0) << p.err();
+    EXPECT_EQ(p.sanitizer_report(), "");
+    return parse(p.log());
+}
+
+// The rules that every run obeys, checked pass by pass against the trace.
+void check_rules(const Trace &t)
+{
+    ASSERT_EQ(t.initial_draws.size(), 6u);
+    ASSERT_GE(t.passes.size(), 10u);
+    int delay = static_cast<int>(t.initial_draws[4] % 3 + 1);
+    int direction = static_cast<int>(t.initial_draws[5] % 2) * 2 - 1;
+    int tick = 0, frame = 0;
+    for (size_t i = 0; i < t.passes.size(); i++) {
+        const Pass &pass = t.passes[i];
+        SCOPED_TRACE("pass " + std::to_string(i + 1));
+        // Drawn wholly inside the window, then shown, then a rest of 1/60 s.
+        EXPECT_GE(pass.x, 0);
+        EXPECT_LE(pass.x, 736);
+        EXPECT_GE(pass.y, 0);
+        EXPECT_LE(pass.y, 536);
+        EXPECT_TRUE(pass.flipped);
+        EXPECT_DOUBLE_EQ(pass.rest, 1.0 / 60.0);
+
+        // One frame step every `delay` passes, by `direction`, modulo 32.
+        tick = (tick + 1) % delay;
+        if (tick == 0)
+            frame = (frame + 32 + direction) % 32;
+        EXPECT_EQ(pass.frame, frame);
+
+        // A pass draws nothing, or a speed per wall hit plus a new delay and
+        // direction: two, three or four numbers.
+        ASSERT_TRUE(pass.draws.empty() || pass.draws.size() == 3 || pass.draws.size() == 4)
+            << pass.draws.size() << " draws";
+        bool on_x_wall = pass.x == 0 || pass.x == 736, on_y_wall = pass.y == 0 || pass.y == 536;
+        if (!pass.draws.empty()) {
+            EXPECT_TRUE(on_x_wall || on_y_wall) << "a bounce away from every wall";
+            delay = static_cast<int>(pass.draws[pass.draws.size() - 2] % 3 + 1);
+            direction = static_cast<int>(pass.draws.back() % 2) * 2 - 1;
+        }
+        // The new speed, seen in the next pass's position, points away from
+        // the wall: 0 to 3 from the left or top, -3 to 0 from the right or bottom.
+        if (!pass.draws.empty() && i + 1 < t.passes.size()) {
+            const Pass &next = t.passes[i + 1];
+            if (pass.draws.size() == 4 || (pass.draws.size() == 3 && on_x_wall && !on_y_wall)) {
+                double dx = next.x - pass.x;
+                if (pass.x == 0 && next.x != 736) {
+                    EXPECT_TRUE(dx >= 0 && dx <= 3) << dx;
+                }
+                if (pass.x == 736 && next.x != 0) {
+                    EXPECT_TRUE(dx >= -3 && dx <= 0) << dx;
+                }
+            }
+            if (pass.draws.size() == 4 || (pass.draws.size() == 3 && on_y_wall && !on_x_wall)) {
+                double dy = next.y - pass.y;
+                if (pass.y == 0 && next.y != 536) {
+                    EXPECT_TRUE(dy >= 0 && dy <= 3) << dy;
+                }
+                if (pass.y == 536 && next.y != 0) {
+                    EXPECT_TRUE(dy >= -3 && dy <= 0) << dy;
+                }
+            }
+        }
+    }
+    // Teardown: the 32 frames in the order they were made, then the display.
+    std::vector<std::string> expected = t.frames;
+    expected.push_back("display");
+    EXPECT_EQ(t.teardown, expected);
+}
+
+TEST(Motion, ExactWallPositionsAreNoBounceAndACornerDrawsFourNumbers)
+{
+    // x from 733 by +1.5 and y from 3 by -1.5: the second pass lands exactly
+    // on (736, 0), no bounce; the third crosses both: one corner bounce.
+    // frame_delay 2 (draw 1) and direction -1 (draw 0).
+    std::string draws = "733,3," + std::to_string(fraction_of_rand_max(0.75)) + "," +
+                        std::to_string(fraction_of_rand_max(0.25)) + ",1,0";
+    Trace t = run_scripted(draws, 2.0);
+    ASSERT_GE(t.passes.size(), 4u);
+    EXPECT_EQ(t.passes[0].x, 734.5);
+    EXPECT_EQ(t.passes[0].y, 1.5);
+    EXPECT_EQ(t.passes[1].x, 736);
+    EXPECT_EQ(t.passes[1].y, 0);
+    EXPECT_TRUE(t.passes[1].draws.empty()) << "exactly on the wall is no bounce";
+    EXPECT_EQ(t.passes[2].x, 736);
+    EXPECT_EQ(t.passes[2].y, 0);
+    EXPECT_EQ(t.passes[2].draws.size(), 4u) << "a corner draws two speeds, one delay, one direction";
+    // With a delay of 2 the first step comes on the second pass: 0, then
+    // back to 31.
+    EXPECT_EQ(t.passes[0].frame, 0);
+    EXPECT_EQ(t.passes[1].frame, 31);
+    check_rules(t);
+}
+
+TEST(Motion, TheOtherCornerAndAFastAnimation)
+{
+    // x from 3 by -1.5 and y from 533 by +1.5: exactly (0, 536), then the
+    // bottom-left corner. frame_delay 1 (draw 0), direction +1 (draw 1): the
+    // frame steps on every pass, the first one included.
+    std::string draws = "3,533," + std::to_string(fraction_of_rand_max(0.25)) + "," +
+                        std::to_string(fraction_of_rand_max(0.75)) + ",0,1";
+    Trace t = run_scripted(draws, 2.0);
+    ASSERT_GE(t.passes.size(), 4u);
+    EXPECT_EQ(t.passes[1].x, 0);
+    EXPECT_EQ(t.passes[1].y, 536);
+    EXPECT_TRUE(t.passes[1].draws.empty());
+    EXPECT_EQ(t.passes[2].draws.size(), 4u);
+    EXPECT_EQ(t.passes[0].frame, 1);
+    EXPECT_EQ(t.passes[1].frame, 2);
+    check_rules(t);
+}
+
+TEST(Motion, ASeededRunKeepsEveryRuleUntilEscape)
+{
+    // Fast along both axes, so that it meets several walls in a few seconds;
+    // the bounces draw from the real generator, seeded with a fixed time.
+    std::string draws = "400,300," + std::to_string(fraction_of_rand_max(0.99)) + "," +
+                        std::to_string(fraction_of_rand_max(0.01)) + ",2,1";
+    Trace t = run_scripted(draws, 4.0);
+    int bounces = 0;
+    for (const auto &pass : t.passes)
+        bounces += !pass.draws.empty();
+    EXPECT_GE(bounces, 2);
+    check_rules(t);
+}
+
+// --- Bad sheets ----------------------------------------------------------
+
+struct BadSheet {
+    const char *name;
+    std::function<void(const std::string &path)> make;
+    const char *failure; // the box's text, or nullptr when the program runs
+};
+
+std::ostream &operator<<(std::ostream &out, const BadSheet &s)
+{
+    return out << s.name;
+}
+
+std::string good_sheet(int w, int h, int bits = 24)
+{
+    bmp_picture pic(w, h, {255, 0, 255});
+    for (int y = 10; y < h && y < 50; y++)
+        for (int x = 10; x < w && x < 50; x++)
+            pic.at(x, y) = {250, 200, 0};
+    return bmp_encode(pic, bits);
+}
+
+const char *too_small = "all_sprites.bmp : image trop petite (512 x 256 minimum)";
+
+const BadSheet bad_sheets[] = {
+    {"missing", [](const std::string &) {}, "al_load_bitmap()"},
+    {"empty file", [](const std::string &p) { write_file(p, ""); }, "al_load_bitmap()"},
+    {"truncated header", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 30)); },
+     "al_load_bitmap()"},
+    // The library's BMP reader takes a file whose pixel rows stop early and
+    // leaves the missing rows blank: the program runs.
+    {"truncated pixels", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 200000)); },
+     nullptr},
+    {"text file", [](const std::string &p) { write_file(p, "this is not a picture\n"); }, "al_load_bitmap()"},
+    {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); }, "al_load_bitmap()"},
+    {"link to itself", [](const std::string &p) { int r = symlink(p.c_str(), p.c_str()); (void)r; },
+     "al_load_bitmap()"},
+    {"no read permission",
+     [](const std::string &p) {
+         write_file(p, good_sheet(512, 256));
+         chmod(p.c_str(), 0);
+     },
+     // The superuser reads the file anyway, and the sheet is fine.
+     geteuid() == 0 ? nullptr : "al_load_bitmap()"},
+    {"1 x 1", [](const std::string &p) { write_file(p, good_sheet(1, 1)); }, too_small},
+    {"511 x 256", [](const std::string &p) { write_file(p, good_sheet(511, 256)); }, too_small},
+    {"512 x 255", [](const std::string &p) { write_file(p, good_sheet(512, 255)); }, too_small},
+    {"8-bit palette", [](const std::string &p) { write_file(p, good_sheet(512, 256, 8)); }, nullptr},
+    {"32-bit", [](const std::string &p) { write_file(p, good_sheet(512, 256, 32)); }, nullptr},
+};
+
+class BadSheets : public testing::TestWithParam<BadSheet> {};
+
+TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
+{
+    const BadSheet &sheet = GetParam();
+    TempDir dir;
+    sheet.make(dir.file("all_sprites.bmp"));
+    Desktop desktop;
+    Process p("sprite_bounce", {.env = {"HOOK_TRACE=al_create_display"}, .cwd = dir.path()});
+    if (sheet.failure) {
+        ASSERT_TRUE(desktop.close_message_box("ERREUR")) << p.err();
+        ASSERT_EQ(p.wait(10), 1) << p.err();
+        auto boxes = p.log("al_show_native_message_box");
+        ASSERT_FALSE(boxes.empty());
+        // Shown after the window was made, and owned by it.
+        auto displays = p.log("al_create_display");
+        ASSERT_EQ(displays.size(), 1u);
+        std::string owner = displays[0].substr(displays[0].find("-> ") + 3);
+        EXPECT_NE(boxes[0].find("owner=" + owner + " title=\"ERREUR\" heading=\"" + sheet.failure + "\""),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(p.err(), std::string("ERREUR: ") + sheet.failure + "\n");
+    } else {
+        EXPECT_EQ(run_and_quit(desktop, p), 0) << p.err();
+        EXPECT_TRUE(p.log("al_show_native_message_box").empty());
+    }
+    EXPECT_EQ(p.sanitizer_report(), "");
+    chmod(dir.file("all_sprites.bmp").c_str(), 0644);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, BadSheets, testing::ValuesIn(bad_sheets),
+                         [](const testing::TestParamInfo<BadSheet> &param) {
+                             std::string n;
+                             for (const char *c = param.param.name; *c; c++)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n;
+                         });
+
+} // namespace

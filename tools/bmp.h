@@ -1,0 +1,104 @@
+// A tiny writer of uncompressed BMP pictures (8, 24 or 32 bits a pixel),
+// enough to make sprite sheets without any library.
+#ifndef BMP_H
+#define BMP_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct bmp_rgb {
+    uint8_t r, g, b;
+    bool operator==(const bmp_rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const bmp_rgb &o) const { return !(*this == o); }
+};
+
+struct bmp_picture {
+    int width = 0, height = 0;
+    std::vector<bmp_rgb> pixels; // row by row, top row first
+
+    bmp_picture(int w, int h, bmp_rgb fill = {0, 0, 0})
+        : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill)
+    {
+    }
+    bmp_rgb &at(int x, int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    bmp_rgb at(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+// The file's bytes. With 8 bits a pixel the picture may hold at most 256
+// colours; they become its palette.
+inline std::string bmp_encode(const bmp_picture &pic, int bits_per_pixel = 24)
+{
+    std::vector<bmp_rgb> palette;
+    std::vector<uint8_t> index;
+    if (bits_per_pixel == 8) {
+        for (const auto &p : pic.pixels) {
+            size_t i = 0;
+            while (i < palette.size() && palette[i] != p)
+                i++;
+            if (i == palette.size())
+                palette.push_back(p);
+            index.push_back(static_cast<uint8_t>(i));
+        }
+        palette.resize(256, {0, 0, 0});
+    }
+    const uint32_t bytes_per_pixel = static_cast<uint32_t>(bits_per_pixel / 8);
+    const uint32_t row = (static_cast<uint32_t>(pic.width) * bytes_per_pixel + 3) / 4 * 4;
+    const uint32_t data_offset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
+    const uint32_t file_size = data_offset + row * static_cast<uint32_t>(pic.height);
+
+    std::string out;
+    auto u16 = [&](uint32_t v) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>((v >> 8) & 0xff);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    out += "BM";
+    u32(file_size);
+    u32(0);
+    u32(data_offset);
+    u32(40); // BITMAPINFOHEADER
+    u32(static_cast<uint32_t>(pic.width));
+    u32(static_cast<uint32_t>(pic.height)); // positive: rows stored bottom-up
+    u16(1);
+    u16(static_cast<uint32_t>(bits_per_pixel));
+    u32(0); // no compression
+    u32(row * static_cast<uint32_t>(pic.height));
+    u32(2835);
+    u32(2835);
+    u32(static_cast<uint32_t>(palette.size()));
+    u32(0);
+    for (const auto &c : palette) {
+        out += static_cast<char>(c.b);
+        out += static_cast<char>(c.g);
+        out += static_cast<char>(c.r);
+        out += '\0';
+    }
+    for (int y = pic.height - 1; y >= 0; y--) {
+        std::string line;
+        for (int x = 0; x < pic.width; x++) {
+            const bmp_rgb c = pic.at(x, y);
+            if (bits_per_pixel == 8) {
+                line += static_cast<char>(index[static_cast<size_t>(y) * static_cast<size_t>(pic.width) +
+                                                 static_cast<size_t>(x)]);
+            } else {
+                line += static_cast<char>(c.b);
+                line += static_cast<char>(c.g);
+                line += static_cast<char>(c.r);
+                if (bits_per_pixel == 32)
+                    line += static_cast<char>(0xff);
+            }
+        }
+        line.resize(row, '\0');
+        out += line;
+    }
+    return out;
+}
+
+#endif
