@@ -37,6 +37,16 @@ const Row rows[] = {
     {"sprite_bounce", "al_load_bitmap", "al_load_bitmap()", "ERREUR", true},
     // The 10th frame cannot be made: nine exist and are left to the shutdown.
     {"sprite_bounce", "al_create_bitmap:10", "recup_sprite()", "ERREUR", true},
+    {"shape_probe", "al_install_system", "al_init()", "Erreur", false},
+    {"shape_probe", "al_install_keyboard", "al_install_keyboard()", "Erreur", false},
+    {"shape_probe", "al_install_mouse", "al_install_mouse()", "Erreur", false},
+    {"shape_probe", "al_init_primitives_addon", "al_init_primitives_addon()", "Erreur", false},
+    {"shape_probe", "al_create_display", "al_create_display()", "Erreur", false},
+    {"box_overlap", "al_install_system", "al_init()", "Erreur", false},
+    {"box_overlap", "al_install_keyboard", "al_install_keyboard()", "Erreur", false},
+    {"box_overlap", "al_install_mouse", "al_install_mouse()", "Erreur", false},
+    {"box_overlap", "al_init_primitives_addon", "al_init_primitives_addon()", "Erreur", false},
+    {"box_overlap", "al_create_display", "al_create_display()", "Erreur", false},
 };
 
 class StartupFailure : public testing::TestWithParam<Row> {};

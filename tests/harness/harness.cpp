@@ -291,6 +291,16 @@ Desktop::Desktop(const std::string &display_name)
     int event, error, major, minor;
     if (!XTestQueryExtension(dpy_, &event, &error, &major, &minor))
         throw std::runtime_error("the X server has no XTEST extension");
+    // A server with no window at all ignores pointer motion: keep a 1 x 1
+    // window of ours in the bottom-right corner, so that the pointer can be
+    // placed before a program's window appears.
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    int width = DisplayWidth(dpy_, DefaultScreen(dpy_)), height = DisplayHeight(dpy_, DefaultScreen(dpy_));
+    Window anchor = XCreateWindow(dpy_, DefaultRootWindow(dpy_), width - 1, height - 1, 1, 1, 0, CopyFromParent,
+                                  InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(dpy_, anchor);
+    XSync(dpy_, False);
 }
 
 Desktop::~Desktop()

@@ -22,7 +22,8 @@
 //   HOOK_TIME=t             time() returns t
 //   HOOK_MOUSE_BUTTONS=n,.. al_get_mouse_num_buttons() returns these in turn,
 //                           the last one from then on
-//   HOOK_MOUSE_FIRST=x,y    the first al_get_mouse_state() reports (x, y)
+//   HOOK_MOUSE_FIRST=x,y    al_get_mouse_state() reports (x, y) until the
+//                           pointer moves from where it was first read
 //   HOOK_DUMP_DIR=dir       after each al_convert_mask_to_alpha(), write the
 //                           bitmap as dir/frame_<k>.rgba (64 x 64 x RGBA)
 #include <allegro5/allegro.h>
@@ -65,6 +66,8 @@ struct Settings {
     size_t mouse_buttons_next = 0;
     bool mouse_first = false;
     int mouse_first_x = 0, mouse_first_y = 0;
+    bool mouse_seen = false;
+    int mouse_real_x = 0, mouse_real_y = 0;
     std::string dump_dir;
     long dumps = 0;
     std::vector<Range> program; // where the program's own code is loaded
@@ -367,9 +370,17 @@ extern "C" void al_get_mouse_state(ALLEGRO_MOUSE_STATE *state)
         return;
     Settings &s = settings();
     if (s.mouse_first) {
-        s.mouse_first = false;
-        state->x = s.mouse_first_x;
-        state->y = s.mouse_first_y;
+        if (!s.mouse_seen) {
+            s.mouse_seen = true;
+            s.mouse_real_x = state->x;
+            s.mouse_real_y = state->y;
+        }
+        if (state->x == s.mouse_real_x && state->y == s.mouse_real_y) {
+            state->x = s.mouse_first_x;
+            state->y = s.mouse_first_y;
+        } else {
+            s.mouse_first = false; // the pointer moved: report it as it is
+        }
     }
     if (traced("al_get_mouse_state"))
         write_line("al_get_mouse_state %d %d", state->x, state->y);

@@ -1,0 +1,109 @@
+// shape_probe: is the mouse pointer inside a triangle?
+//
+// Shows:   a point-in-triangle test by the signs of three edge cross
+//          products, run on every pass against the pointer's position.
+// Keys:    move the pointer over the triangle: while it is inside (edges and
+//          corners count) the triangle flickers through random colours; when
+//          it leaves, it keeps the last one. Enter draws a new random
+//          triangle (hold it for a new one on every pass). Escape quits.
+// Watch:   the random generator is never seeded, so every run starts with
+//          the same triangle. The test accepts the vertices in either order
+//          (clockwise or counter-clockwise on screen): try a triangle whose
+//          first corner is right of its second one.
+// Files:   none.
+// Loop:    no pause: the loop spins and keeps one processor core busy. The
+//          whole picture is drawn again before every flip, because the back
+//          buffer is not promised to survive a flip.
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdlib>
+
+#include "fatal_error.h"
+#include "point_in_triangle.h"
+
+const char fatal_error_title[] = "Erreur";
+
+const int display_width = 800;
+const int display_height = 600;
+
+// A random colour: three draws, in the order blue, green, red.
+static ALLEGRO_COLOR random_colour()
+{
+    int blue = rand() % 256;
+    int green = rand() % 256;
+    int red = rand() % 256;
+    return al_map_rgb(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                      static_cast<unsigned char>(blue));
+}
+
+static void draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3, ALLEGRO_COLOR colour)
+{
+    al_draw_filled_triangle(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                            static_cast<float>(y2), static_cast<float>(x3), static_cast<float>(y3), colour);
+}
+
+// Clears the display, picks a new random triangle and draws it in a random
+// colour, which it also hands back. Nine draws of rand() in all.
+static void new_triangle(int *x1, int *y1, int *x2, int *y2, int *x3, int *y3, ALLEGRO_COLOR *colour)
+{
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    *x1 = (rand() % display_width) / 2;         // 0 to 399: lower left
+    *y1 = (rand() % display_height) / 2 + 300;  // 300 to 599
+    *x2 = (rand() % display_width) / 2 + 400;   // 400 to 799: lower right
+    *y2 = (rand() % display_height) / 2 + 300;  // 300 to 599
+    *x3 = rand() % display_width;               // 0 to 799: anywhere across the top
+    *y3 = (rand() % display_height) / 2;        // 0 to 299
+    *colour = random_colour();
+    draw_triangle(*x1, *y1, *x2, *y2, *x3, *y3, *colour);
+}
+
+int main(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+
+    // Start-up.
+    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+        fatal_error("al_init()");
+    if (!al_install_keyboard())
+        fatal_error("al_install_keyboard()");
+    if (!al_install_mouse())
+        fatal_error("al_install_mouse()");
+    if (!al_init_primitives_addon()) // al_draw_filled_triangle
+        fatal_error("al_init_primitives_addon()");
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
+    if (!display)
+        fatal_error("al_create_display()");
+
+    // The picture: the triangle's corners and its current colour.
+    int x1, y1, x2, y2, x3, y3;
+    ALLEGRO_COLOR colour;
+    new_triangle(&x1, &y1, &x2, &y2, &x3, &y3, &colour);
+
+    ALLEGRO_KEYBOARD_STATE keyboard;
+    ALLEGRO_MOUSE_STATE mouse;
+    for (;;) {
+        // Input: one snapshot of each device for the whole pass.
+        al_get_keyboard_state(&keyboard);
+        al_get_mouse_state(&mouse);
+
+        // Update.
+        if (al_key_down(&keyboard, ALLEGRO_KEY_ENTER))
+            new_triangle(&x1, &y1, &x2, &y2, &x3, &y3, &colour);
+        if (point_in_triangle(mouse.x, mouse.y, x1, y1, x2, y2, x3, y3))
+            colour = random_colour();
+
+        // Draw the whole picture again, then show it.
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        draw_triangle(x1, y1, x2, y2, x3, y3, colour);
+        al_flip_display();
+
+        if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
+            break;
+    }
+
+    // Teardown.
+    al_destroy_display(display);
+    return 0;
+}

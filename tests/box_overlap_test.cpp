@@ -1,0 +1,161 @@
+// box_overlap: the rectangle comes from the first four draws; the square is
+// red when it touches or overlaps the rectangle and green otherwise; nothing
+// is drawn while the pointer rests.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace harness;
+
+namespace {
+
+const Rgb black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0}, green{0, 255, 0};
+
+struct BoxRun {
+    Desktop desktop;
+    std::unique_ptr<Process> p;
+    Window window = 0;
+    BoxRun(int px, int py, std::vector<std::string> env = {})
+    {
+        desktop.move_pointer(px, py);
+        env.push_back("HOOK_TRACE=al_flip_display,al_draw_filled_rectangle");
+        p = std::make_unique<Process>("box_overlap", Options{.env = env});
+        auto w = desktop.find_window("box_overlap");
+        if (!w)
+            throw std::runtime_error("no box_overlap window: " + p->err());
+        window = *w;
+        sleep_for(0.2);
+    }
+    // Moves the square's corner to (x, y) and returns the picture.
+    Image square_at(int x, int y)
+    {
+        desktop.point_into(window, x, y);
+        sleep_for(0.1);
+        return desktop.capture(window);
+    }
+    size_t flips() { return p->log("al_flip_display").size(); }
+    int quit()
+    {
+        desktop.tap("Escape");
+        auto status = p->wait(10);
+        return status ? *status : -1;
+    }
+};
+
+TEST(BoxOverlap, TheRectangleComesFromTheFirstFourDraws)
+{
+    srand(1); // the generator's state when nobody seeds it
+    int w = rand() % 200 + 100, h = rand() % 200 + 100;
+    int x = rand() % (800 - w), y = rand() % (600 - h);
+
+    BoxRun run(2, 580);
+    ASSERT_TRUE(x > 45 || y + h < 575) << "the square would cover the rectangle";
+    Image img = run.square_at(2, 580);
+    // A filled rectangle from (x, y) to (x + w, y + h) covers the pixels
+    // x .. x + w - 1 across and y .. y + h - 1 down.
+    int min_x = 800, min_y = 600, max_x = -1, max_y = -1;
+    for (int py = 0; py < 600; py++)
+        for (int px = 0; px < 800; px++)
+            if (img.at(px, py) == blue) {
+                min_x = std::min(min_x, px), max_x = std::max(max_x, px);
+                min_y = std::min(min_y, py), max_y = std::max(max_y, py);
+            }
+    EXPECT_EQ(min_x, x);
+    EXPECT_EQ(min_y, y);
+    EXPECT_EQ(max_x, x + w - 1);
+    EXPECT_EQ(max_y, y + h - 1);
+    EXPECT_EQ(img.count(blue), w * h);
+    EXPECT_EQ(img.at(22, 590), green);
+    EXPECT_EQ(run.quit(), 0);
+    EXPECT_EQ(run.p->sanitizer_report(), "");
+}
+
+// A rectangle fixed through the generator: 200 x 150 at (300, 200), so it
+// spans 300..500 across and 200..350 down.
+const char *fixed_rectangle = "HOOK_RAND=100,50,300,200";
+
+struct Place {
+    const char *what;
+    int x, y; // the square's top-left corner, at the pointer
+    Rgb colour;
+};
+
+const Place places[] = {
+    {"left edge on the right edge", 500, 220, red},
+    {"one pixel right of it", 501, 220, green},
+    {"right edge on the left edge", 260, 220, red},
+    {"one pixel left of it", 259, 220, green},
+    {"top edge on the bottom edge", 320, 350, red},
+    {"one pixel below it", 320, 351, green},
+    {"bottom edge on the top edge", 320, 160, red},
+    {"one pixel above it", 320, 159, green},
+    {"inside", 380, 250, red},
+    {"far away", 40, 40, green},
+};
+
+TEST(BoxOverlap, TheSquareIsRedWhenItTouchesAndGreenOnePixelAway)
+{
+    BoxRun run(40, 40, {fixed_rectangle});
+    for (const Place &place : places) {
+        Image img = run.square_at(place.x, place.y);
+        EXPECT_EQ(img.at(place.x + 20, place.y + 20), place.colour) << place.what;
+        // The square is whole, 40 x 40, drawn over the rectangle.
+        EXPECT_EQ(img.count(place.colour), 1600) << place.what;
+    }
+    EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(BoxOverlap, ASquareAtTheBorderIsCutOffAndStillTestedWhole)
+{
+    // The rectangle 299 x 299 at (500, 300): its right and bottom edges are
+    // at the display's last column and row.
+    BoxRun run(40, 40, {"HOOK_RAND=199,199,500,300"});
+    struct Border {
+        int x, y;
+        Rgb colour;
+        int visible;
+    };
+    const Border cases[] = {
+        {795, 100, green, 5 * 40}, // beside the rectangle, above it
+        {795, 265, red, 5 * 40},   // its lower part, below y = 300, meets the rectangle
+        {795, 595, red, 5 * 5},    // in the corner
+        {100, 595, green, 40 * 5}, // along the bottom
+    };
+    for (const Border &b : cases) {
+        Image img = run.square_at(b.x, b.y);
+        EXPECT_EQ(img.at(b.x + 2, b.y + 2), b.colour) << b.x << "," << b.y;
+        EXPECT_EQ(img.count(b.colour), b.visible) << b.x << "," << b.y;
+    }
+    EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(BoxOverlap, APointerAtRestCostsNoDrawingAndEscapeStillEndsIt)
+{
+    BoxRun run(40, 40);
+    run.square_at(60, 60);
+    size_t flips = run.flips();
+    EXPECT_GE(flips, 1u);
+    sleep_for(0.5);
+    EXPECT_EQ(run.flips(), flips) << "flips while the pointer rested";
+    run.square_at(61, 60);
+    EXPECT_EQ(run.flips(), flips + 1) << "one move, one picture";
+    EXPECT_EQ(run.quit(), 0);
+}
+
+TEST(BoxOverlap, APointerReadAtMinusOneDrawsNothingUntilItMoves)
+{
+    // The pointer is reported at (-1, -1) until it moves: the position
+    // matches "never drawn", so the first passes draw nothing.
+    BoxRun run(40, 40, {"HOOK_MOUSE_FIRST=-1,-1"});
+    sleep_for(0.3);
+    EXPECT_EQ(run.flips(), 0u);
+    Image img = run.square_at(60, 60);
+    EXPECT_GE(run.flips(), 1u);
+    EXPECT_EQ(img.at(80, 80), green);
+    EXPECT_EQ(run.quit(), 0);
+}
+
+} // namespace
