@@ -47,13 +47,29 @@ const Row rows[] = {
     {"box_overlap", "al_install_mouse", "al_install_mouse()", "Erreur", false},
     {"box_overlap", "al_init_primitives_addon", "al_init_primitives_addon()", "Erreur", false},
     {"box_overlap", "al_create_display", "al_create_display()", "Erreur", false},
+    {"key_limiter", "al_install_system", "al_init()", "Erreur", false},
+    {"key_limiter", "al_install_keyboard", "install keyboard", "Erreur", false},
+    {"key_limiter", "al_create_display", "display", "Erreur", false},
+    {"button_limiter", "al_install_system", "allegro init", "Erreur", false},
+    {"button_limiter", "al_install_mouse", "install mouse", "Erreur", false},
+    {"button_limiter", "al_install_keyboard", "install clavier", "Erreur", false},
+    {"button_limiter", "al_create_display", "display", "Erreur", false},
+    {"mouse_log", "al_install_system", "al_init()", "ERREUR", false},
+    {"mouse_log", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
+    {"mouse_log", "al_install_mouse", "al_install_mouse()", "ERREUR", false},
+    {"mouse_log", "al_create_display", "al_create_display()", "ERREUR", false},
+    {"mouse_log", "al_open_native_text_log", "al_open_native_text_log(\"Ma console\", 0)", "ERREUR", true},
 };
 
 class StartupFailure : public testing::TestWithParam<Row> {};
 
+// As the hook writes a text: in quotes, with inner quotes escaped.
 std::string quoted(const std::string &s)
 {
-    return "\"" + s + "\"";
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return out + "\"";
 }
 
 TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)

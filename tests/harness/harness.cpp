@@ -455,6 +455,17 @@ void Desktop::key(const char *keysym_name, bool down)
     XSync(dpy_, False);
 }
 
+void Desktop::keys(const std::vector<const char *> &keysym_names, bool down)
+{
+    for (const char *name : keysym_names) {
+        KeySym sym = XStringToKeysym(name);
+        if (sym == NoSymbol)
+            throw std::runtime_error(std::string("unknown key ") + name);
+        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, sym), down ? True : False, 0);
+    }
+    XSync(dpy_, False);
+}
+
 void Desktop::tap(const char *keysym_name, double hold_seconds)
 {
     key(keysym_name, true);

@@ -141,6 +141,9 @@ public:
     void point_into(Window w, int x, int y); // window coordinates
     void key(const char *keysym_name, bool down);
     void tap(const char *keysym_name, double hold_seconds = 0.05);
+    // Several keys pressed (or released) in one go, in this order, with no
+    // wait between them.
+    void keys(const std::vector<const char *> &keysym_names, bool down);
     void button(int x_button, bool down);
     void sync();
 

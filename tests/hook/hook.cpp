@@ -396,6 +396,8 @@ extern "C" unsigned int al_get_mouse_num_buttons(void)
         if (s.mouse_buttons_next + 1 < s.mouse_buttons.size())
             s.mouse_buttons_next++;
     }
+    if (from_program(CALLER) && traced("al_get_mouse_num_buttons"))
+        write_line("al_get_mouse_num_buttons -> %u", n);
     return n;
 }
 

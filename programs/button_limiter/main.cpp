@@ -1,0 +1,63 @@
+// button_limiter: report a held mouse button a limited number of times per
+// press, when the number of buttons is known only at run time.
+//
+// Shows:   asking the library how many buttons the mouse has, and a table of
+//          counters sized from that answer, made on first use and freed at
+//          the end.
+// Keys:    hold any mouse button over the window and watch the terminal: each
+//          button is reported twice per press, with its number (1 left,
+//          2 right, 3 middle, then the extra buttons). Hold several at once.
+//          Escape quits.
+// Watch:   both lines of one press appear at once: they come on two
+//          consecutive passes. Buttons only count over the window.
+// Files:   none; writes to standard output.
+// Loop:    no pause: the loop spins and keeps one processor core busy.
+#include <allegro5/allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "fatal_error.h"
+#include "mouse_button_down_limited.h"
+
+const char fatal_error_title[] = "Erreur";
+
+int main(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+
+    // Start-up. This program installs the mouse before the keyboard.
+    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+        fatal_error("allegro init");
+    if (!al_install_mouse())
+        fatal_error("install mouse");
+    if (!al_install_keyboard())
+        fatal_error("install clavier");
+    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    if (!display)
+        fatal_error("display");
+    int button_count = static_cast<int>(al_get_mouse_num_buttons());
+
+    ALLEGRO_MOUSE_STATE mouse;
+    ALLEGRO_KEYBOARD_STATE keyboard;
+    for (;;) {
+        al_get_mouse_state(&mouse);
+
+        // Every button, in order, at most twice per press.
+        for (int i = 1; i <= button_count; i++)
+            if (mouse_button_down_limited(&mouse, i, 2))
+                printf("boutons %d presse\n", i);
+
+        // Escape, after the buttons, by a plain test.
+        al_get_keyboard_state(&keyboard);
+        if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
+            break;
+    }
+
+    // Teardown: the display, then the routine's table (free(NULL) does
+    // nothing, if no button was ever tested).
+    al_destroy_display(display);
+    free(button_repeat_counts);
+    return 0;
+}

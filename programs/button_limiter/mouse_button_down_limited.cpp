@@ -1,0 +1,41 @@
+#include "mouse_button_down_limited.h"
+
+#include <cstdlib>
+
+#include "fatal_error.h"
+
+int *button_repeat_counts = NULL;
+static int button_table_size = 0; // entries in button_repeat_counts
+
+bool mouse_button_down_limited(const ALLEGRO_MOUSE_STATE *state, int button, int limit)
+{
+    // The first call asks the library how many buttons the mouse has, and
+    // makes the table: one counter per button, plus entry 0, which no button
+    // uses, so that button b is simply entry b.
+    //
+    // The count is asked for once, not on every call: on X11, asking
+    // thousands of times a second while buttons are pressed can deadlock the
+    // library (the call waits on the X server while holding a lock that the
+    // library's event thread needs).
+    if (button_repeat_counts == NULL) {
+        int button_count = static_cast<int>(al_get_mouse_num_buttons());
+        button_repeat_counts = static_cast<int *>(calloc(static_cast<size_t>(button_count) + 1, sizeof(int)));
+        if (button_repeat_counts == NULL)
+            fatal_error("calloc()");
+        button_table_size = button_count + 1;
+    }
+
+    // A number past the last button stands for the last button, so the
+    // index never leaves the table.
+    int highest = button_table_size - 1;
+    if (button > highest)
+        button = highest;
+
+    if (al_mouse_button_down(state, button) && button_repeat_counts[button] < limit) {
+        button_repeat_counts[button]++;
+        return true;
+    }
+    if (!al_mouse_button_down(state, button))
+        button_repeat_counts[button] = 0;
+    return false;
+}

@@ -1,0 +1,139 @@
+// key_down_limited and mouse_button_down_limited on their own, fed with
+// snapshots that the test fills itself.
+#include "fatal_error.h"
+#include "key_down_limited.h"
+#include "mouse_button_down_limited.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+// The routine asks the library for the button count; this test stands in
+// for the library there, with a count it can change.
+static unsigned int test_button_count = 3;
+extern "C" unsigned int al_get_mouse_num_buttons(void)
+{
+    return test_button_count;
+}
+
+// fatal_error's title, which the routines' code links against.
+const char fatal_error_title[] = "Erreur";
+
+namespace {
+
+ALLEGRO_KEYBOARD_STATE keys_down(std::vector<int> codes)
+{
+    ALLEGRO_KEYBOARD_STATE state;
+    std::memset(&state, 0, sizeof state);
+    for (int k : codes)
+        state.__key_down__internal__[k / 32] |= 1u << (k % 32);
+    return state;
+}
+
+ALLEGRO_MOUSE_STATE buttons_down(std::vector<int> buttons)
+{
+    ALLEGRO_MOUSE_STATE state;
+    std::memset(&state, 0, sizeof state);
+    for (int b : buttons)
+        state.buttons |= 1 << (b - 1);
+    return state;
+}
+
+// One row: is the key down in this pass, and what must the routine answer?
+struct Step {
+    bool down;
+    bool reported;
+};
+
+void play(int keycode, int limit, const std::vector<Step> &steps)
+{
+    for (size_t i = 0; i < steps.size(); i++) {
+        ALLEGRO_KEYBOARD_STATE s = steps[i].down ? keys_down({keycode}) : keys_down({});
+        EXPECT_EQ(key_down_limited(&s, keycode, limit), steps[i].reported)
+            << "key " << keycode << ", limit " << limit << ", pass " << i + 1;
+    }
+}
+
+TEST(KeyDownLimited, ReportsAPressUpToItsLimitThenWaitsForARelease)
+{
+    // Held five passes, up one pass, down again: the limit 2 example.
+    play(ALLEGRO_KEY_RIGHT, 2,
+         {{true, true}, {true, true}, {true, false}, {true, false}, {true, false}, {false, false}, {true, true}});
+    // Limit 1: one report per press, however long the hold.
+    play(ALLEGRO_KEY_UP, 1, {{true, true}, {true, false}, {true, false}, {false, false}, {true, true}, {true, false}});
+    // Limit 0, and below: never.
+    play(ALLEGRO_KEY_DOWN, 0, {{true, false}, {true, false}, {false, false}, {true, false}});
+    play(ALLEGRO_KEY_LEFT, -1, {{true, false}, {false, false}, {true, false}});
+}
+
+TEST(KeyDownLimited, OnePassSeenUpResetsTheCountAndKeysCountApart)
+{
+    // Ten reports for Left, with Up held alongside: each key its own counter.
+    for (int pass = 0; pass < 12; pass++) {
+        ALLEGRO_KEYBOARD_STATE s = keys_down({ALLEGRO_KEY_LEFT, ALLEGRO_KEY_PGUP});
+        EXPECT_EQ(key_down_limited(&s, ALLEGRO_KEY_LEFT, 10), pass < 10) << "pass " << pass + 1;
+        EXPECT_EQ(key_down_limited(&s, ALLEGRO_KEY_PGUP, 1), pass == 0) << "pass " << pass + 1;
+    }
+    ALLEGRO_KEYBOARD_STATE up = keys_down({});
+    EXPECT_FALSE(key_down_limited(&up, ALLEGRO_KEY_LEFT, 10));
+    ALLEGRO_KEYBOARD_STATE again = keys_down({ALLEGRO_KEY_LEFT});
+    EXPECT_TRUE(key_down_limited(&again, ALLEGRO_KEY_LEFT, 10));
+    // The highest key code has its own counter too.
+    ALLEGRO_KEYBOARD_STATE last = keys_down({ALLEGRO_KEY_MAX - 1});
+    EXPECT_TRUE(key_down_limited(&last, ALLEGRO_KEY_MAX - 1, 1));
+    EXPECT_FALSE(key_down_limited(&last, ALLEGRO_KEY_MAX - 1, 1));
+}
+
+// The button tests share the routine's one table: they run in this order.
+TEST(MouseButtonDownLimited, MakesItsTableOnFirstUseAndReportsTwicePerPress)
+{
+    test_button_count = 3;
+    ASSERT_EQ(button_repeat_counts, nullptr);
+    ALLEGRO_MOUSE_STATE left = buttons_down({1}), none = buttons_down({});
+    EXPECT_TRUE(mouse_button_down_limited(&left, 1, 2));
+    ASSERT_NE(button_repeat_counts, nullptr);
+    EXPECT_TRUE(mouse_button_down_limited(&left, 1, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&left, 1, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&none, 1, 2)); // seen up: reset
+    EXPECT_TRUE(mouse_button_down_limited(&left, 1, 2));
+
+    // Buttons count apart.
+    ALLEGRO_MOUSE_STATE both = buttons_down({1, 2});
+    EXPECT_TRUE(mouse_button_down_limited(&both, 2, 2));
+    EXPECT_TRUE(mouse_button_down_limited(&both, 1, 2)); // its second report
+    EXPECT_TRUE(mouse_button_down_limited(&both, 2, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&both, 1, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&both, 2, 2));
+}
+
+TEST(MouseButtonDownLimited, ANumberAboveTheCountIsTheHighestButton)
+{
+    test_button_count = 3;
+    ALLEGRO_MOUSE_STATE middle = buttons_down({3}), none = buttons_down({});
+    EXPECT_FALSE(mouse_button_down_limited(&none, 3, 2));
+    EXPECT_TRUE(mouse_button_down_limited(&middle, 7, 2)); // counts on button 3
+    EXPECT_TRUE(mouse_button_down_limited(&middle, 3, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&middle, 3, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&middle, 5, 2));
+}
+
+TEST(MouseButtonDownLimited, ACountThatGrowsLaterStaysInsideTheTable)
+{
+    // The table was made for 3 buttons. Were the mouse to report 10 now,
+    // button 8 would be entry 8 of a 4-entry table: the sanitizer build
+    // reports any such write. It counts on the table's last entry instead.
+    // The routine also asks for the count only once, so the new count is
+    // never seen.
+    test_button_count = 10;
+    ALLEGRO_MOUSE_STATE none = buttons_down({}), middle = buttons_down({3});
+    EXPECT_FALSE(mouse_button_down_limited(&none, 8, 2));
+    EXPECT_TRUE(mouse_button_down_limited(&middle, 8, 2));
+    EXPECT_TRUE(mouse_button_down_limited(&middle, 10, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&middle, 3, 2));
+    std::free(button_repeat_counts);
+    button_repeat_counts = nullptr;
+}
+
+} // namespace
