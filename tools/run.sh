@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds (if needed) and runs one program from the folder that holds its data.
 #
-#   tools/run.sh [program]      (skeleton when none is named)
+#   tools/run.sh [program]      (sprite_bounce when none is named)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
 
-program=${1:-skeleton}
+program=${1:-sprite_bounce}
 if [ ! -d "$root/programs/$program" ]; then
     echo "No program named '$program'. The programs are:" >&2
     ls "$root/programs" | grep -v CMakeLists >&2

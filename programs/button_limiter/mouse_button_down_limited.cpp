@@ -31,11 +31,12 @@ bool mouse_button_down_limited(const ALLEGRO_MOUSE_STATE *state, int button, int
     if (button > highest)
         button = highest;
 
-    if (al_mouse_button_down(state, button) && button_repeat_counts[button] < limit) {
-        button_repeat_counts[button]++;
+    bool down = al_mouse_button_down(state, button);
+    if (down && button_repeat_counts[button] < limit) {
+        button_repeat_counts[button]++; // reported once more
         return true;
     }
-    if (!al_mouse_button_down(state, button))
-        button_repeat_counts[button] = 0;
-    return false;
+    if (!down)
+        button_repeat_counts[button] = 0; // seen up: the next press starts again
+    return false;                         // up, or held past its limit
 }

@@ -6,13 +6,15 @@ static int key_repeat_counts[ALLEGRO_KEY_MAX];
 
 bool key_down_limited(const ALLEGRO_KEYBOARD_STATE *state, int keycode, int limit)
 {
+    bool down = al_key_down(state, keycode); // one question to the snapshot
+
     // Down, and reported fewer times than the limit: report it once more.
-    if (al_key_down(state, keycode) && key_repeat_counts[keycode] < limit) {
+    if (down && key_repeat_counts[keycode] < limit) {
         key_repeat_counts[keycode]++;
         return true;
     }
     // Up: the press is over, the next press starts from 0.
-    if (!al_key_down(state, keycode))
+    if (!down)
         key_repeat_counts[keycode] = 0;
     // Up, or still held after its last report: stay silent.
     return false;

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <pty.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -120,6 +121,13 @@ Process::Process(const std::string &program, Options options)
         path = program;
     std::string out = dir_.file("stdout"), err = dir_.file("stderr");
 
+    int terminal_child = -1;
+    if (options.terminal) {
+        if (openpty(&terminal_, &terminal_child, nullptr, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        fcntl(terminal_, F_SETFL, O_NONBLOCK);
+    }
+
     started_ = std::chrono::steady_clock::now();
     pid_ = fork();
     if (pid_ < 0)
@@ -131,18 +139,34 @@ Process::Process(const std::string &program, Options options)
         if (o < 0 || e < 0 || in < 0 || chdir(cwd_.c_str()) != 0)
             _exit(126);
         dup2(in, 0);
-        dup2(o, 1);
+        dup2(terminal_child >= 0 ? terminal_child : o, 1);
         dup2(e, 2);
         setpgid(0, 0); // its own group, so that kill() reaches what it starts
-        char *argv[] = {path.data(), nullptr};
-        execve(path.c_str(), argv, envp.data());
+        std::vector<char *> argv = {path.data()};
+        for (auto &a : options.args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    if (terminal_child >= 0)
+        close(terminal_child);
 }
 
 Process::~Process()
 {
     kill();
+    if (terminal_ >= 0)
+        close(terminal_);
+}
+
+std::string Process::terminal_output()
+{
+    char buffer[4096];
+    ssize_t n;
+    while (terminal_ >= 0 && (n = read(terminal_, buffer, sizeof buffer)) > 0)
+        terminal_text_.append(buffer, static_cast<size_t>(n));
+    return terminal_text_;
 }
 
 std::optional<int> Process::wait(double seconds)

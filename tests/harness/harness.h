@@ -42,8 +42,10 @@ std::string hook_path();
 struct Options {
     std::vector<std::string> env; // "NAME=value" added to (or replacing in) the environment
     std::vector<std::string> unset; // names removed from the environment
+    std::vector<std::string> args;  // arguments (the lesson programs take none)
     std::string cwd;                // working folder; a temporary one when empty
     bool hook = true;               // load the call hook with LD_PRELOAD
+    bool terminal = false;          // standard output to a terminal (line-buffered), read with terminal_output()
 };
 
 // One run of a program. Standard output and standard error go to files; the
@@ -62,6 +64,7 @@ public:
     void kill();
 
     std::string out() const;              // everything written to standard output
+    std::string terminal_output();        // what reached the terminal so far (Options::terminal)
     std::string err() const;              // everything written to standard error
     std::vector<std::string> log() const; // the hook's records, one per line
     // The hook's records that start with `call` followed by a blank or the end.
@@ -77,6 +80,8 @@ private:
     TempDir dir_;
     std::string cwd_;
     int pid_ = -1;
+    int terminal_ = -1;
+    std::string terminal_text_;
     std::optional<int> status_;
     std::chrono::steady_clock::time_point started_;
 };

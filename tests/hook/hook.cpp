@@ -26,6 +26,11 @@
 //                           pointer moves from where it was first read
 //   HOOK_DUMP_DIR=dir       after each al_convert_mask_to_alpha(), write the
 //                           bitmap as dir/frame_<k>.rgba (64 x 64 x RGBA)
+//   HOOK_TIMESTAMPS=1       begin every record with "t=<seconds> " (a
+//                           monotonic clock, the same for every process)
+//   HOOK_COUNT=a,b,...      count these calls without recording each one,
+//                           and record "count <name> <calls> <first> <last>"
+//                           (times of the first and last call) at exit
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_native_dialog.h>
@@ -70,6 +75,12 @@ struct Settings {
     int mouse_real_x = 0, mouse_real_y = 0;
     std::string dump_dir;
     long dumps = 0;
+    bool timestamps = false;
+    struct Count {
+        long calls = 0;
+        double first = 0, last = 0;
+    };
+    std::map<std::string, Count> counts;
     std::vector<Range> program; // where the program's own code is loaded
     std::mutex lock;
 };
@@ -147,6 +158,18 @@ Settings &settings()
         }
         if (const char *d = std::getenv("HOOK_DUMP_DIR"))
             st->dump_dir = d;
+        st->timestamps = std::getenv("HOOK_TIMESTAMPS") != nullptr;
+        if (const char *c = std::getenv("HOOK_COUNT")) {
+            std::string names = c;
+            size_t pos = 0;
+            while (pos < names.size()) {
+                size_t comma = names.find(',', pos);
+                if (comma == std::string::npos)
+                    comma = names.size();
+                st->counts[names.substr(pos, comma - pos)] = {};
+                pos = comma + 1;
+            }
+        }
         dl_iterate_phdr(find_program, &st->program);
         return st;
     }();
@@ -162,6 +185,13 @@ bool from_program(const void *caller)
     return false;
 }
 
+double now()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void write_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void write_line(const char *format, ...)
 {
@@ -169,13 +199,14 @@ void write_line(const char *format, ...)
     if (s.log_fd < 0)
         return;
     char line[4096];
+    int start = s.timestamps ? std::snprintf(line, sizeof line, "t=%.6f ", now()) : 0;
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(line, sizeof line - 1, format, args);
+    int n = std::vsnprintf(line + start, sizeof line - 1 - static_cast<size_t>(start), format, args);
     va_end(args);
     if (n < 0)
         return;
-    size_t len = std::min(static_cast<size_t>(n), sizeof line - 2);
+    size_t len = std::min(static_cast<size_t>(n + start), sizeof line - 2);
     line[len++] = '\n';
     // One write per line, on a file opened for appending: lines stay whole
     // and are on disk even if the process is killed right after.
@@ -183,9 +214,26 @@ void write_line(const char *format, ...)
     (void)written;
 }
 
+// Counts the call if it is counted; says whether it is to be recorded.
 bool traced(const char *name)
 {
-    return settings().trace.count(name) != 0;
+    Settings &s = settings();
+    if (!s.counts.empty()) {
+        auto it = s.counts.find(name);
+        if (it != s.counts.end()) {
+            double t = now();
+            if (it->second.calls++ == 0)
+                it->second.first = t;
+            it->second.last = t;
+        }
+    }
+    return s.trace.count(name) != 0;
+}
+
+__attribute__((destructor)) void write_counts()
+{
+    for (const auto &[name, c] : settings().counts)
+        write_line("count %s %ld %.6f %.6f", name.c_str(), c.calls, c.first, c.last);
 }
 
 // Counts a call by the program and says whether this one is to fail.

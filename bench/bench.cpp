@@ -1,0 +1,386 @@
+// Speed and memory of the programs, each beside a bare program that makes
+// the same library calls, measured in the same run, in turns.
+//
+//   bench [--quick] [--soak]
+//
+// Runs under the X server named by DISPLAY (bench.sh starts one).
+#include "harness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+using namespace harness;
+
+namespace {
+
+bool quick = false;
+
+double seconds_since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Peak resident memory of a running process, in MiB.
+double peak_mib(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return NAN;
+}
+
+// Processor time used so far by a process, in seconds.
+double cpu_seconds(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string f;
+    double utime = 0, stime = 0;
+    for (int i = 3; fields >> f; i++) {
+        if (i == 14)
+            utime = std::stod(f);
+        if (i == 15) {
+            stime = std::stod(f);
+            break;
+        }
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Row {
+    std::string measure, unit;
+    double program, baseline;
+    std::string target; // e.g. "<= 1.10"
+};
+std::vector<Row> rows;
+
+void add(const std::string &measure, const std::string &unit, double program, double baseline,
+         const std::string &target)
+{
+    rows.push_back({measure, unit, program, baseline, target});
+    std::fprintf(stderr, "  %s: %.4g vs %.4g %s\n", measure.c_str(), program, baseline, unit.c_str());
+}
+
+std::optional<Window> window_named(Desktop &d, const std::vector<std::string> &names, double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    do {
+        for (const auto &n : names)
+            if (auto w = d.find_window(n, 0))
+                return w;
+        sleep_for(0.002);
+    } while (seconds_since(start) < seconds);
+    return std::nullopt;
+}
+
+void quit(Desktop &d, Window w, Process &p)
+{
+    d.point_into(w, 780, 580);
+    d.tap("Escape", 0.1);
+    if (!p.wait(10))
+        p.kill();
+}
+
+// --- First frame -----------------------------------------------------------
+
+void first_frame()
+{
+    std::fprintf(stderr, "first frame: hello_window\n");
+    std::vector<double> time_p, time_b, mem_p, mem_b;
+    int runs = quick ? 3 : 10;
+    for (int i = 0; i < 2 * runs; i++) {
+        bool bare = i % 2;
+        Desktop d;
+        Process p(bare ? std::string(BENCH_DIR) + "/bare_first_frame" : "hello_window", {.hook = false});
+        auto w = window_named(d, {"Premier programme !", "hello_window", "bare_first_frame"}, 10);
+        if (!w)
+            continue;
+        while (seconds_since(p.started()) < 10) {
+            Image px = d.capture(*w);
+            if (px.at(400, 300) == Rgb{255, 0, 0})
+                break;
+        }
+        (bare ? time_b : time_p).push_back(seconds_since(p.started()) * 1000);
+        (bare ? mem_b : mem_p).push_back(peak_mib(p.pid()));
+        p.kill();
+    }
+    add("hello_window: start to first red frame", "ms", median(time_p), median(time_b), "<= 1.10");
+    add("hello_window: peak memory at first frame", "MiB", median(mem_p), median(mem_b), "<= 1.10");
+}
+
+// --- sprite_bounce ---------------------------------------------------------
+
+struct SpriteFigures {
+    double passes_per_second, cpu_share, slicing_ms;
+};
+
+SpriteFigures sprite_run(const std::string &program, double seconds)
+{
+    Desktop d;
+    Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer,"
+                                                     "al_flip_display"},
+                        .cwd = PROGRAM_DIR});
+    auto w = window_named(d, {"sprite_bounce", "bare_sprite"}, 10);
+    if (!w)
+        return {NAN, NAN, NAN};
+    sleep_for(1.0);
+    double cpu0 = cpu_seconds(p.pid());
+    auto t0 = std::chrono::steady_clock::now();
+    sleep_for(seconds);
+    double cpu = cpu_seconds(p.pid()) - cpu0;
+    double wall = seconds_since(t0);
+    quit(d, *w, p);
+
+    double first_bitmap = NAN, backbuffer = NAN;
+    std::vector<double> flips;
+    for (const auto &line : p.log()) {
+        double t = std::stod(line.substr(2));
+        std::string call = line.substr(line.find(' ') + 1);
+        if (call.rfind("al_create_bitmap", 0) == 0 && std::isnan(first_bitmap))
+            first_bitmap = t;
+        else if (call.rfind("al_set_target_backbuffer", 0) == 0 && std::isnan(backbuffer))
+            backbuffer = t;
+        else if (call == "al_flip_display")
+            flips.push_back(t);
+    }
+    // Passes per second over the middle of the run.
+    double rate = NAN;
+    if (flips.size() > 20) {
+        size_t a = flips.size() / 10, b = flips.size() - flips.size() / 10;
+        rate = static_cast<double>(b - a) / (flips[b] - flips[a]);
+    }
+    return {rate, cpu / wall, (backbuffer - first_bitmap) * 1000};
+}
+
+void sprite_bounce()
+{
+    std::fprintf(stderr, "sprite_bounce: pass rate, processor, slicing\n");
+    std::vector<double> rate[2], cpu[2], slicing[2];
+    int runs = quick ? 1 : 2;
+    for (int i = 0; i < 2 * runs; i++) {
+        int bare = i % 2;
+        SpriteFigures f = sprite_run(bare ? std::string(BENCH_DIR) + "/bare_sprite" : "sprite_bounce",
+                                     quick ? 5.0 : 10.0);
+        rate[bare].push_back(f.passes_per_second);
+        cpu[bare].push_back(f.cpu_share * 100);
+        slicing[bare].push_back(f.slicing_ms);
+    }
+    add("sprite_bounce: passes per second", "/s", median(rate[0]), median(rate[1]), ">= 0.97");
+    add("sprite_bounce: processor use", "% of a core", median(cpu[0]), median(cpu[1]), "<= 1.05");
+    add("sprite_bounce: cutting 32 frames", "ms", median(slicing[0]), median(slicing[1]), "<= 1.10");
+}
+
+void soak()
+{
+    std::fprintf(stderr, "sprite_bounce: 10 minutes\n");
+    Desktop d;
+    Process p("sprite_bounce", {.cwd = PROGRAM_DIR, .hook = false});
+    auto w = window_named(d, {"sprite_bounce"}, 10);
+    if (!w)
+        return;
+    sleep_for(60);
+    double at_1 = peak_mib(p.pid());
+    sleep_for(540);
+    double at_10 = peak_mib(p.pid());
+    quit(d, *w, p);
+    add("sprite_bounce: peak memory, 10 min against 1 min", "MiB", at_10, at_1, "<= +1 MiB");
+}
+
+// --- Pointer to picture ------------------------------------------------------
+
+// Moves the pointer between two places and measures how long the picture
+// takes to change at a probe pixel.
+double pointer_latency(const std::string &program, const std::vector<std::string> &args, int ax, int ay, int bx,
+                       int by, int probe_dx, int probe_dy, bool both_ways)
+{
+    Desktop d;
+    d.move_pointer(ax, ay);
+    Process p(program, {.args = args, .hook = false});
+    auto w = window_named(d, {"box_overlap", "shape_probe", "bare_draw"}, 10);
+    if (!w)
+        return NAN;
+    sleep_for(0.5);
+    std::vector<double> times;
+    int moves = quick ? 10 : 40;
+    for (int i = 0; i < moves; i++) {
+        bool to_b = i % 2 == 0;
+        int x = to_b ? bx : ax, y = to_b ? by : ay;
+        Rgb before = d.capture(*w).at(x + probe_dx, y + probe_dy);
+        auto t0 = std::chrono::steady_clock::now();
+        d.point_into(*w, x, y);
+        while (seconds_since(t0) < 2) {
+            if (d.capture(*w).at(x + probe_dx, y + probe_dy) != before)
+                break;
+        }
+        if (to_b || both_ways)
+            times.push_back(seconds_since(t0) * 1000);
+        sleep_for(0.05);
+    }
+    quit(d, *w, p);
+    return median(times);
+}
+
+void pointer_to_picture()
+{
+    std::fprintf(stderr, "pointer move to picture\n");
+    // box_overlap: the square moves between two places away from the
+    // rectangle; the probe is inside the square's new place.
+    std::vector<double> box[2], tri[2];
+    for (int i = 0; i < 4; i++) {
+        int bare = i % 2;
+        // Where the first rectangle of box_overlap is not (it lies at
+        // 347..630 x 25..211) and the baseline's is not (300..500 x 200..350).
+        box[bare].push_back(pointer_latency(bare ? std::string(BENCH_DIR) + "/bare_draw" : "box_overlap",
+                                            bare ? std::vector<std::string>{"box"} : std::vector<std::string>{}, 40,
+                                            420, 120, 500, 20, 20, true));
+    }
+    for (int i = 0; i < 4; i++) {
+        int bare = i % 2;
+        // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
+        // from outside it to its middle, the probe at the pointer; only the
+        // moves into it change the picture there.
+        tri[bare].push_back(pointer_latency(bare ? std::string(BENCH_DIR) + "/bare_draw" : "shape_probe",
+                                            bare ? std::vector<std::string>{"triangle"} : std::vector<std::string>{},
+                                            100, 100, 557, 355, 0, 0, false));
+    }
+    add("box_overlap: pointer move to new picture", "ms", median(box[0]), median(box[1]), "<= 1.10");
+    add("shape_probe: pointer move to new picture", "ms", median(tri[0]), median(tri[1]), "<= 1.10");
+}
+
+// --- Passes per second of the spinning loops ---------------------------------
+
+double pass_rate(const std::string &program, const std::string &call, const std::string &mode = "")
+{
+    Desktop d;
+    d.move_pointer(700, 500);
+    bool bare = !mode.empty();
+    Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : program,
+              {.env = {"HOOK_COUNT=" + call}, .args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{}});
+    auto w = window_named(d, {bare ? "bare_poll" : program}, 10);
+    if (!w)
+        return NAN;
+    sleep_for(quick ? 1.0 : 3.0);
+    quit(d, *w, p);
+    for (const auto &line : p.log("count")) {
+        std::istringstream in(line);
+        std::string word, counted;
+        long calls;
+        double first, last;
+        in >> word >> counted >> calls >> first >> last;
+        if (counted == call && last > first)
+            return static_cast<double>(calls - 1) / (last - first);
+    }
+    return NAN;
+}
+
+void pass_rates()
+{
+    std::fprintf(stderr, "passes per second\n");
+    struct Pair {
+        const char *measure, *program, *baseline_mode, *call;
+    };
+    const Pair pairs[] = {
+        {"box_overlap at rest: passes per second", "box_overlap", "rest", "al_get_keyboard_state"},
+        {"key_limiter: passes per second", "key_limiter", "keys", "al_get_keyboard_state"},
+        {"button_limiter: passes per second", "button_limiter", "buttons", "al_get_mouse_state"},
+        {"button count asked per button: passes per second", "", "buttons_ask", "al_get_mouse_state"},
+    };
+    for (const Pair &pair : pairs) {
+        std::vector<double> v[2];
+        for (int i = 0; i < 4; i++) {
+            int bare = i % 2;
+            if (!*pair.program) // asking every time, against asking once
+                v[bare].push_back(pass_rate("", pair.call, bare ? "buttons" : pair.baseline_mode));
+            else if (bare)
+                v[1].push_back(pass_rate("", pair.call, pair.baseline_mode));
+            else
+                v[0].push_back(pass_rate(pair.program, pair.call));
+        }
+        add(pair.measure, "/s", median(v[0]), median(v[1]), *pair.program ? ">= 0.90" : "(cost)");
+    }
+}
+
+// --- Key press to line ---------------------------------------------------------
+
+double key_latency(bool bare)
+{
+    Desktop d;
+    d.move_pointer(400, 300);
+    Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : "key_limiter",
+              {.args = bare ? std::vector<std::string>{"keys"} : std::vector<std::string>{}, .hook = false,
+               .terminal = true});
+    auto w = window_named(d, {bare ? "bare_poll" : "key_limiter"}, 10);
+    if (!w)
+        return NAN;
+    sleep_for(0.3);
+    std::vector<double> times;
+    int presses = quick ? 10 : 30;
+    for (int i = 0; i < presses; i++) {
+        size_t before = p.terminal_output().size();
+        auto t0 = std::chrono::steady_clock::now();
+        d.key("Up", true);
+        while (seconds_since(t0) < 2 && p.terminal_output().size() == before)
+            ;
+        times.push_back(seconds_since(t0) * 1000);
+        d.key("Up", false);
+        sleep_for(0.05);
+    }
+    quit(d, *w, p);
+    return median(times);
+}
+
+void key_press_to_line()
+{
+    std::fprintf(stderr, "key press to line\n");
+    std::vector<double> v[2];
+    for (int i = 0; i < 4; i++) {
+        int bare = i % 2;
+        v[bare].push_back(key_latency(bare));
+    }
+    add("key_limiter: key press to its line", "ms", median(v[0]), median(v[1]), "<= 1.10");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool with_soak = false;
+    for (int i = 1; i < argc; i++) {
+        quick = quick || std::strcmp(argv[i], "--quick") == 0;
+        with_soak = with_soak || std::strcmp(argv[i], "--soak") == 0;
+    }
+    first_frame();
+    sprite_bounce();
+    pointer_to_picture();
+    pass_rates();
+    key_press_to_line();
+    if (with_soak)
+        soak();
+
+    std::printf("| Measure | Program | Baseline | Ratio | Target |\n|---|---|---|---|---|\n");
+    for (const Row &r : rows) {
+        double ratio = r.program / r.baseline;
+        std::string ratio_text = r.target == "<= +1 MiB" ? "+" + std::to_string(r.program - r.baseline).substr(0, 5)
+                                                          : std::to_string(ratio).substr(0, 5);
+        std::printf("| %s | %.4g %s | %.4g %s | %s | %s |\n", r.measure.c_str(), r.program, r.unit.c_str(), r.baseline,
+                    r.unit.c_str(), ratio_text.c_str(), r.target.c_str());
+    }
+    return 0;
+}
