@@ -376,11 +376,13 @@ int main(int argc, char **argv)
 
     std::printf("| Measure | Program | Baseline | Ratio | Target |\n|---|---|---|---|---|\n");
     for (const Row &r : rows) {
-        double ratio = r.program / r.baseline;
-        std::string ratio_text = r.target == "<= +1 MiB" ? "+" + std::to_string(r.program - r.baseline).substr(0, 5)
-                                                          : std::to_string(ratio).substr(0, 5);
+        // The soak row compares by difference, every other row by ratio.
+        bool difference = r.target == "<= +1 MiB";
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, difference ? "%+.2f MiB" : "%.3f",
+                      difference ? r.program - r.baseline : r.program / r.baseline);
         std::printf("| %s | %.4g %s | %.4g %s | %s | %s |\n", r.measure.c_str(), r.program, r.unit.c_str(), r.baseline,
-                    r.unit.c_str(), ratio_text.c_str(), r.target.c_str());
+                    r.unit.c_str(), ratio, r.target.c_str());
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 # exact line to type and stops.
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
-test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev"
+test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
 
 need_packages() {
     local missing=()

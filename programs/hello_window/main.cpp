@@ -8,6 +8,8 @@
 // Watch:   the title "Premier programme !"; the picture is drawn and shown
 //          once (one flip), then the program sleeps.
 // Files:   none.
+// Loop:    none: one picture, one flip, then al_rest(5.0); the processor is
+//          idle while the program sleeps.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"

@@ -5,9 +5,10 @@
 // Keys:    Escape ends the program. Nothing else has any effect, and the
 //          window's close button does nothing: the program reads no events.
 // Watch:   the window stays black (or whatever a new window shows): nothing
-//          is drawn. The loop never pauses, so it keeps one processor core
-//          busy; that is the price of polling without a rest.
+//          is drawn.
 // Files:   none.
+// Loop:    no pause: the loop spins and keeps one processor core busy; that
+//          is the price of polling without a rest.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"
