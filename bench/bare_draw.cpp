@@ -36,9 +36,9 @@ int main(int argc, char **argv)
             }
         } else {
             al_clear_to_color(al_map_rgb(0, 0, 0));
-            al_draw_filled_triangle(291, 443, 788, 357, 593, 267,
-                                    al_map_rgb(static_cast<unsigned char>(mouse.x), static_cast<unsigned char>(mouse.y),
-                                               100));
+            al_draw_filled_triangle(
+                291, 443, 788, 357, 593, 267,
+                al_map_rgb(static_cast<unsigned char>(mouse.x), static_cast<unsigned char>(mouse.y), 100));
             al_flip_display();
         }
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))

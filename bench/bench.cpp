@@ -18,7 +18,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 bool quick = false;
 
@@ -176,8 +177,8 @@ void sprite_bounce()
     int runs = quick ? 1 : 2;
     for (int i = 0; i < 2 * runs; i++) {
         int bare = i % 2;
-        SpriteFigures f = sprite_run(bare ? std::string(BENCH_DIR) + "/bare_sprite" : "sprite_bounce",
-                                     quick ? 5.0 : 10.0);
+        SpriteFigures f =
+            sprite_run(bare ? std::string(BENCH_DIR) + "/bare_sprite" : "sprite_bounce", quick ? 5.0 : 10.0);
         rate[bare].push_back(f.passes_per_second);
         cpu[bare].push_back(f.cpu_share * 100);
         slicing[bare].push_back(f.slicing_ms);
@@ -207,8 +208,8 @@ void soak()
 
 // Moves the pointer between two places and measures how long the picture
 // takes to change at a probe pixel.
-double pointer_latency(const std::string &program, const std::vector<std::string> &args, int ax, int ay, int bx,
-                       int by, int probe_dx, int probe_dy, bool both_ways)
+double pointer_latency(const std::string &program, const std::vector<std::string> &args, int ax, int ay, int bx, int by,
+                       int probe_dx, int probe_dy, bool both_ways)
 {
     Desktop d;
     d.move_pointer(ax, ay);
@@ -271,8 +272,9 @@ double pass_rate(const std::string &program, const std::string &call, const std:
     Desktop d;
     d.move_pointer(700, 500);
     bool bare = !mode.empty();
-    Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : program,
-              {.env = {"HOOK_COUNT=" + call}, .args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{}});
+    Process p(
+        bare ? std::string(BENCH_DIR) + "/bare_poll" : program,
+        {.env = {"HOOK_COUNT=" + call}, .args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{}});
     auto w = window_named(d, {bare ? "bare_poll" : program}, 10);
     if (!w)
         return NAN;
@@ -324,7 +326,8 @@ double key_latency(bool bare)
     Desktop d;
     d.move_pointer(400, 300);
     Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : "key_limiter",
-              {.args = bare ? std::vector<std::string>{"keys"} : std::vector<std::string>{}, .hook = false,
+              {.args = bare ? std::vector<std::string>{"keys"} : std::vector<std::string>{},
+               .hook = false,
                .terminal = true});
     auto w = window_named(d, {bare ? "bare_poll" : "key_limiter"}, 10);
     if (!w)

@@ -10,7 +10,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 const Rgb black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0}, green{0, 255, 0};
 
@@ -36,7 +37,10 @@ struct BoxRun {
         sleep_for(0.1);
         return desktop.capture(window);
     }
-    size_t flips() { return p->log("al_flip_display").size(); }
+    size_t flips()
+    {
+        return p->log("al_flip_display").size();
+    }
     int quit()
     {
         desktop.tap("Escape");

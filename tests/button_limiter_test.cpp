@@ -5,7 +5,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 std::string lines(int button, int n)
 {
@@ -56,7 +57,9 @@ const Press presses[] = {
     {"middle", 2, 3},
 };
 
-class ButtonHold : public testing::TestWithParam<Press> {};
+class ButtonHold : public testing::TestWithParam<Press>
+{
+};
 
 TEST_P(ButtonHold, WritesItsNumberTwicePerPress)
 {

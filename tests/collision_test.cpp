@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct TriangleCase {
     const char *what;
@@ -35,7 +36,9 @@ const TriangleCase triangle_cases[] = {
     {"collinear, one pixel off the line", 351, 251, 399, 300, 500, 401, 300, 201, false},
 };
 
-class PointInTriangle : public testing::TestWithParam<TriangleCase> {};
+class PointInTriangle : public testing::TestWithParam<TriangleCase>
+{
+};
 
 TEST_P(PointInTriangle, Decides)
 {
@@ -69,7 +72,9 @@ const BoxCase box_cases[] = {
     {"level across, far below", 220, 400, false},
 };
 
-class BoxesOverlap : public testing::TestWithParam<BoxCase> {};
+class BoxesOverlap : public testing::TestWithParam<BoxCase>
+{
+};
 
 TEST_P(BoxesOverlap, Decides)
 {

@@ -6,7 +6,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 TEST(HelloWindow, ShowsRedUnderItsTitleAndEndsByItselfAfterFiveSeconds)
 {

@@ -7,7 +7,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 std::string lines(const std::vector<std::pair<const char *, int>> &counts)
 {
@@ -41,7 +42,9 @@ const Hold holds[] = {
     {"other keys", {"a", "Return", "space", "KP_8", "Shift_L"}, 1, ""},
 };
 
-class KeyHold : public testing::TestWithParam<Hold> {};
+class KeyHold : public testing::TestWithParam<Hold>
+{
+};
 
 TEST_P(KeyHold, WritesItsLineUpToItsLimitPerPress)
 {

@@ -21,7 +21,8 @@ extern "C" unsigned int al_get_mouse_num_buttons(void)
 // fatal_error's title, which the routines' code links against.
 const char fatal_error_title[] = "Erreur";
 
-namespace {
+namespace
+{
 
 ALLEGRO_KEYBOARD_STATE keys_down(std::vector<int> codes)
 {

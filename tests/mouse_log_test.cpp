@@ -6,7 +6,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 // The log window opens over the top-left 640 x 480 of the program's window:
 // the pointer is moved, and the keys pressed, over the uncovered part.
@@ -17,9 +18,9 @@ struct LogRun {
     LogRun(int px = 700, int py = 520)
     {
         desktop.move_pointer(px, py);
-        p = std::make_unique<Process>(
-            "mouse_log", Options{.env = {"HOOK_TRACE=al_append_native_text_log,al_close_native_text_log,"
-                                         "al_open_native_text_log"}});
+        p = std::make_unique<Process>("mouse_log",
+                                      Options{.env = {"HOOK_TRACE=al_append_native_text_log,al_close_native_text_log,"
+                                                      "al_open_native_text_log"}});
         auto w = desktop.find_window("mouse_log");
         if (!w)
             throw std::runtime_error("no mouse_log window: " + p->err());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <set>
@@ -13,14 +15,24 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 struct Triangle {
     int x1, y1, x2, y2, x3, y3;
     Rgb colour;
-    bool contains(int x, int y) const { return point_in_triangle(x, y, x1, y1, x2, y2, x3, y3); }
-    int centre_x() const { return (x1 + x2 + x3) / 3; }
-    int centre_y() const { return (y1 + y2 + y3) / 3; }
+    bool contains(int x, int y) const
+    {
+        return point_in_triangle(x, y, x1, y1, x2, y2, x3, y3);
+    }
+    int centre_x() const
+    {
+        return (x1 + x2 + x3) / 3;
+    }
+    int centre_y() const
+    {
+        return (y1 + y2 + y3) / 3;
+    }
 };
 
 // The first triangle of a run, from the runtime library's own generator in
@@ -60,7 +72,10 @@ struct ProbeRun {
         window = *w;
         sleep_for(0.3);
     }
-    size_t draws() { return p->log("rand").size(); }
+    size_t draws()
+    {
+        return p->log("rand").size();
+    }
     // Does the program draw new colours while the pointer rests at (x, y)?
     bool reacts_at(int x, int y)
     {
@@ -101,6 +116,25 @@ TEST(ShapeProbe, TheFirstTriangleIsTheUnseededGeneratorsAndTheSameEveryRun)
     EXPECT_EQ(pictures[0].pixels, pictures[1].pixels) << "two runs, two different pictures";
 }
 
+// How far the point (px, py) lies from the triangle: 0 inside it, else the
+// distance to its nearest edge.
+double distance_to(const Triangle &t, double px, double py)
+{
+    double c[3][2] = {{double(t.x1), double(t.y1)}, {double(t.x2), double(t.y2)}, {double(t.x3), double(t.y3)}};
+    double d = 1e9;
+    int negative = 0, positive = 0;
+    for (int i = 0; i < 3; i++) {
+        double ax = c[i][0], ay = c[i][1], bx = c[(i + 1) % 3][0], by = c[(i + 1) % 3][1];
+        double cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+        negative += cross <= 0;
+        positive += cross >= 0;
+        double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+        double u = len2 > 0 ? std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / len2, 0.0, 1.0) : 0.0;
+        d = std::min(d, std::hypot(px - (ax + u * (bx - ax)), py - (ay + u * (by - ay))));
+    }
+    return negative == 3 || positive == 3 ? 0.0 : d;
+}
+
 // A point of an edge that lies exactly on the pixel grid, other than its
 // corners (an edge whose span has a common divisor has one).
 std::pair<int, int> point_on_an_edge(const Triangle &t)
@@ -124,7 +158,8 @@ TEST(ShapeProbe, ThePointerInsideRepaintsAndOutsideTheColourStays)
         const char *what;
         int x, y;
     };
-    const Place inside[] = {{"well inside", t.centre_x(), t.centre_y()}, {"on an edge", ex, ey}, {"on a vertex", t.x3, t.y3}};
+    const Place inside[] = {
+        {"well inside", t.centre_x(), t.centre_y()}, {"on an edge", ex, ey}, {"on a vertex", t.x3, t.y3}};
 
     ProbeRun run(900, 700);
     for (const Place &place : inside) {
@@ -193,7 +228,12 @@ TEST(ShapeProbe, EnterGivesANewTriangleOnBlackAndOneEveryPassWhileHeld)
     double v[9];
     for (double &d : v)
         last_drawn >> d;
-    Triangle t{int(v[0]), int(v[1]), int(v[2]), int(v[3]), int(v[4]), int(v[5]),
+    Triangle t{int(v[0]),
+               int(v[1]),
+               int(v[2]),
+               int(v[3]),
+               int(v[4]),
+               int(v[5]),
                {int(v[6] * 255 + 0.5), int(v[7] * 255 + 0.5), int(v[8] * 255 + 0.5)}};
     Image img = run.desktop.capture(run.window);
     int lit = 0, stray = 0;
@@ -201,12 +241,9 @@ TEST(ShapeProbe, EnterGivesANewTriangleOnBlackAndOneEveryPassWhileHeld)
         for (int x = 0; x < 800; x++) {
             bool black = img.at(x, y) == Rgb{0, 0, 0};
             lit += !black;
-            // Away from the new triangle's edges, everything is black.
-            bool near_edge = false;
-            for (int dy = -1; dy <= 1 && !near_edge; dy++)
-                for (int dx = -1; dx <= 1 && !near_edge; dx++)
-                    near_edge = t.contains(x + dx, y + dy);
-            stray += !black && !near_edge;
+            // Away from the new triangle, everything is black. The pixel's
+            // centre may lie just outside a thin triangle that lights it.
+            stray += !black && distance_to(t, x + 0.5, y + 0.5) > 1.5;
         }
     EXPECT_EQ(stray, 0) << "something besides the new triangle on screen";
     EXPECT_GT(lit, 0);
@@ -244,7 +281,9 @@ const Shape shapes[] = {
     {"collinear", "798,0,200,202,300,402,10,200,30", 350, 251, 350, 260},
 };
 
-class FixedShape : public testing::TestWithParam<Shape> {};
+class FixedShape : public testing::TestWithParam<Shape>
+{
+};
 
 TEST_P(FixedShape, ReactsInsideOnly)
 {

@@ -5,7 +5,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 TEST(Skeleton, EscapeEndsItWithStatus0)
 {

@@ -16,7 +16,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 const int cell = 64;
 
@@ -27,7 +28,10 @@ struct Rgba {
 // A frame as the program made it, read back after its mask was applied.
 struct Frame {
     std::vector<Rgba> pixels;
-    Rgba at(int x, int y) const { return pixels[static_cast<size_t>(y * cell + x)]; }
+    Rgba at(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y * cell + x)];
+    }
 };
 
 std::vector<Frame> read_frames(const std::string &dir)
@@ -89,7 +93,9 @@ bmp_picture numbered_sheet(int w, int h)
     return pic;
 }
 
-class Slicing : public testing::TestWithParam<std::pair<int, int>> {};
+class Slicing : public testing::TestWithParam<std::pair<int, int>>
+{
+};
 
 TEST_P(Slicing, FrameIIsTheCellAtColumnIMod8AndRowIDiv8)
 {
@@ -98,8 +104,8 @@ TEST_P(Slicing, FrameIIsTheCellAtColumnIMod8AndRowIDiv8)
     bmp_picture sheet = numbered_sheet(w, h);
     write_file(dir.file("all_sprites.bmp"), bmp_encode(sheet));
     Desktop desktop;
-    Process p("sprite_bounce", {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"},
-                                .cwd = dir.path()});
+    Process p("sprite_bounce",
+              {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"}, .cwd = dir.path()});
     ASSERT_EQ(run_and_quit(desktop, p), 0) << p.err();
 
     auto frames = read_frames(dir.path());
@@ -205,9 +211,9 @@ TEST(SpriteBounce, ShowsOneMovingCoinOnBlackAndNoBackgroundColour)
     Desktop desktop;
     // Start near the middle, moving 2 pixels right and down a pass.
     const long two = static_cast<long>(static_cast<double>(RAND_MAX) * 5.0 / 6.0);
-    Process p("sprite_bounce",
-              {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"},
-               .cwd = PROGRAM_DIR});
+    Process p(
+        "sprite_bounce",
+        {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"}, .cwd = PROGRAM_DIR});
     auto window = desktop.find_window("sprite_bounce");
     ASSERT_TRUE(window) << p.err();
     sleep_for(0.3);
@@ -462,11 +468,14 @@ const BadSheet bad_sheets[] = {
      "al_load_bitmap()"},
     // The library's BMP reader takes a file whose pixel rows stop early and
     // leaves the missing rows blank: the program runs.
-    {"truncated pixels", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 200000)); },
-     nullptr},
+    {"truncated pixels", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 200000)); }, nullptr},
     {"text file", [](const std::string &p) { write_file(p, "this is not a picture\n"); }, "al_load_bitmap()"},
     {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); }, "al_load_bitmap()"},
-    {"link to itself", [](const std::string &p) { int r = symlink(p.c_str(), p.c_str()); (void)r; },
+    {"link to itself",
+     [](const std::string &p) {
+         int r = symlink(p.c_str(), p.c_str());
+         (void)r;
+     },
      "al_load_bitmap()"},
     {"no read permission",
      [](const std::string &p) {
@@ -482,7 +491,9 @@ const BadSheet bad_sheets[] = {
     {"32-bit", [](const std::string &p) { write_file(p, good_sheet(512, 256, 32)); }, nullptr},
 };
 
-class BadSheets : public testing::TestWithParam<BadSheet> {};
+class BadSheets : public testing::TestWithParam<BadSheet>
+{
+};
 
 TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
 {

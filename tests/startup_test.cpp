@@ -8,7 +8,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 struct Row {
     const char *program;
@@ -61,7 +62,9 @@ const Row rows[] = {
     {"mouse_log", "al_open_native_text_log", "al_open_native_text_log(\"Ma console\", 0)", "ERREUR", true},
 };
 
-class StartupFailure : public testing::TestWithParam<Row> {};
+class StartupFailure : public testing::TestWithParam<Row>
+{
+};
 
 // As the hook writes a text: in quotes, with inner quotes escaped.
 std::string quoted(const std::string &s)
@@ -139,8 +142,8 @@ TEST(RealFailure, NoDesktopAtAll)
         Process p(program, {.unset = {"DISPLAY", "WAYLAND_DISPLAY"}});
         ASSERT_EQ(p.wait(20), 1) << program << "\n" << p.err();
         std::string err = p.err();
-        EXPECT_NE(err.find(std::string("ERREUR: ") + (program == std::string("skeleton") ? "al_create_display()"
-                                                                                           : "creation display")),
+        EXPECT_NE(err.find(std::string("ERREUR: ") +
+                           (program == std::string("skeleton") ? "al_create_display()" : "creation display")),
                   std::string::npos)
             << err;
         EXPECT_EQ(p.sanitizer_report(), "");

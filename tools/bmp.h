@@ -9,8 +9,14 @@
 
 struct bmp_rgb {
     uint8_t r, g, b;
-    bool operator==(const bmp_rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const bmp_rgb &o) const { return !(*this == o); }
+    bool operator==(const bmp_rgb &o) const
+    {
+        return r == o.r && g == o.g && b == o.b;
+    }
+    bool operator!=(const bmp_rgb &o) const
+    {
+        return !(*this == o);
+    }
 };
 
 struct bmp_picture {
@@ -21,7 +27,10 @@ struct bmp_picture {
         : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill)
     {
     }
-    bmp_rgb &at(int x, int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    bmp_rgb &at(int x, int y)
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
     bmp_rgb at(int x, int y) const
     {
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
@@ -85,8 +94,8 @@ inline std::string bmp_encode(const bmp_picture &pic, int bits_per_pixel = 24)
         for (int x = 0; x < pic.width; x++) {
             const bmp_rgb c = pic.at(x, y);
             if (bits_per_pixel == 8) {
-                line += static_cast<char>(index[static_cast<size_t>(y) * static_cast<size_t>(pic.width) +
-                                                 static_cast<size_t>(x)]);
+                line += static_cast<char>(
+                    index[static_cast<size_t>(y) * static_cast<size_t>(pic.width) + static_cast<size_t>(x)]);
             } else {
                 line += static_cast<char>(c.b);
                 line += static_cast<char>(c.g);

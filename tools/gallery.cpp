@@ -17,7 +17,8 @@
 
 using namespace harness;
 
-namespace {
+namespace
+{
 
 std::string out_dir;
 TempDir scratch;
@@ -45,9 +46,21 @@ bool save(const std::string &name, const Image &shot, const std::string &caption
 {
     std::string ppm = scratch.file(name + ".ppm");
     shot.save_ppm(ppm);
-    std::vector<std::string> args = {"convert", ppm, "(", "-size", std::to_string(shot.width) + "x", "-background",
-                                     "#1e1e1e", "-fill", "#f0f0f0", "-font", "DejaVu-Sans", "-pointsize", "18",
-                                     "caption:" + caption, ")"};
+    std::vector<std::string> args = {"convert",
+                                     ppm,
+                                     "(",
+                                     "-size",
+                                     std::to_string(shot.width) + "x",
+                                     "-background",
+                                     "#1e1e1e",
+                                     "-fill",
+                                     "#f0f0f0",
+                                     "-font",
+                                     "DejaVu-Sans",
+                                     "-pointsize",
+                                     "18",
+                                     "caption:" + caption,
+                                     ")"};
     if (!terminal.empty()) {
         std::string text = "terminal:\n" + terminal;
         while (!text.empty() && text.back() == '\n')
@@ -130,8 +143,9 @@ int main(int argc, char **argv)
         failures += !save(name, shot, caption, prints ? p.out() : "");
     };
 
-    simple("skeleton", "skeleton", "1. skeleton: an empty 800 x 600 window, polled until Escape.",
-           [](Desktop &, Window) {}, false);
+    simple(
+        "skeleton", "skeleton", "1. skeleton: an empty 800 x 600 window, polled until Escape.",
+        [](Desktop &, Window) {}, false);
 
     {
         Desktop d;
@@ -139,55 +153,63 @@ int main(int argc, char **argv)
         auto w = d.find_window("Premier programme !");
         if (w) {
             sleep_for(0.3);
-            failures += !save("hello_window", screen_area(d), "2. hello_window: \"Premier programme !\", red for five seconds.");
+            failures += !save("hello_window", screen_area(d),
+                              "2. hello_window: \"Premier programme !\", red for five seconds.");
         } else {
             failures++;
         }
     }
 
-    simple("key_limiter", "key_limiter", "3. key_limiter: arrows held, each reported up to its own limit per press.",
-           [](Desktop &d, Window w) {
-               d.point_into(w, 400, 300);
-               for (const char *key : {"Up", "Right", "Down", "Left"})
-                   hold(d, key, 0.2);
-           },
-           true);
+    simple(
+        "key_limiter", "key_limiter", "3. key_limiter: arrows held, each reported up to its own limit per press.",
+        [](Desktop &d, Window w) {
+            d.point_into(w, 400, 300);
+            for (const char *key : {"Up", "Right", "Down", "Left"})
+                hold(d, key, 0.2);
+        },
+        true);
 
-    simple("button_limiter", "button_limiter", "4. button_limiter: left, right and middle buttons held, twice each.",
-           [](Desktop &d, Window w) {
-               d.point_into(w, 400, 300);
-               for (int b : {1, 3, 2}) {
-                   d.button(b, true);
-                   sleep_for(0.2);
-                   d.button(b, false);
-                   sleep_for(0.05);
-               }
-           },
-           true);
+    simple(
+        "button_limiter", "button_limiter", "4. button_limiter: left, right and middle buttons held, twice each.",
+        [](Desktop &d, Window w) {
+            d.point_into(w, 400, 300);
+            for (int b : {1, 3, 2}) {
+                d.button(b, true);
+                sleep_for(0.2);
+                d.button(b, false);
+                sleep_for(0.05);
+            }
+        },
+        true);
 
-    simple("mouse_log", "mouse_log", "5. mouse_log: the native log \"Ma console\" follows the pointer.",
-           [](Desktop &d, Window w) {
-               for (int i = 0; i < 8; i++) {
-                   d.point_into(w, 660 + 15 * i, 500 + 10 * i);
-                   sleep_for(0.05);
-               }
-               sleep_for(0.4); // the log shows new text within about 100 ms
-           },
-           false);
+    simple(
+        "mouse_log", "mouse_log", "5. mouse_log: the native log \"Ma console\" follows the pointer.",
+        [](Desktop &d, Window w) {
+            for (int i = 0; i < 8; i++) {
+                d.point_into(w, 660 + 15 * i, 500 + 10 * i);
+                sleep_for(0.05);
+            }
+            sleep_for(0.4); // the log shows new text within about 100 ms
+        },
+        false);
 
-    simple("shape_probe", "shape_probe", "6. shape_probe: the pointer is inside, so the triangle changes colour on every pass.",
-           [](Desktop &d, Window w) {
-               d.point_into(w, 557, 355);
-               sleep_for(0.2);
-           },
-           false);
+    simple(
+        "shape_probe", "shape_probe",
+        "6. shape_probe: the pointer is inside, so the triangle changes colour on every pass.",
+        [](Desktop &d, Window w) {
+            d.point_into(w, 557, 355);
+            sleep_for(0.2);
+        },
+        false);
 
-    simple("box_overlap", "box_overlap", "7. box_overlap: the square's left edge lies on the rectangle's right edge: they touch, red.",
-           [](Desktop &d, Window w) {
-               d.point_into(w, 630, 100);
-               sleep_for(0.2);
-           },
-           false);
+    simple(
+        "box_overlap", "box_overlap",
+        "7. box_overlap: the square's left edge lies on the rectangle's right edge: they touch, red.",
+        [](Desktop &d, Window w) {
+            d.point_into(w, 630, 100);
+            sleep_for(0.2);
+        },
+        false);
 
     {
         // The sprite: one picture, then frames for the animation.

@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <fstream>
 
-namespace {
+namespace
+{
 
 const int cell = 64;
 const int columns = 8;

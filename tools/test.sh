@@ -14,18 +14,8 @@ builds="test sanitize"
 
 need_packages $build_packages $test_packages
 
-# A private X server on a free display number, stopped whatever happens.
-xvfb_pid=""
-stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap stop_xvfb EXIT
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!"; wait)
-read -r _ xvfb_pid <&3
-read -r number <&3
-export DISPLAY=":$number"
+. "$root/tools/xvfb.sh"
 echo "Virtual X server on $DISPLAY"
-
-# GTK would otherwise look for an accessibility bus and warn on standard error.
-export NO_AT_BRIDGE=1
 
 status=0
 for kind in $builds; do

@@ -10,11 +10,11 @@
 // touch count as overlapping.
 inline bool boxes_overlap(int x, int y, int side, int rect_x, int rect_y, int w, int h)
 {
-    if (x > rect_x + w)    // starts right of the rectangle's right edge
+    if (x > rect_x + w) // starts right of the rectangle's right edge
         return false;
     if (x + side < rect_x) // ends left of its left edge
         return false;
-    if (y > rect_y + h)    // starts below its bottom edge
+    if (y > rect_y + h) // starts below its bottom edge
         return false;
     if (y + side < rect_y) // ends above its top edge
         return false;

@@ -48,12 +48,12 @@ static void draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3, ALLEGR
 static void new_triangle(int *x1, int *y1, int *x2, int *y2, int *x3, int *y3, ALLEGRO_COLOR *colour)
 {
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    *x1 = (rand() % display_width) / 2;         // 0 to 399: lower left
-    *y1 = (rand() % display_height) / 2 + 300;  // 300 to 599
-    *x2 = (rand() % display_width) / 2 + 400;   // 400 to 799: lower right
-    *y2 = (rand() % display_height) / 2 + 300;  // 300 to 599
-    *x3 = rand() % display_width;               // 0 to 799: anywhere across the top
-    *y3 = (rand() % display_height) / 2;        // 0 to 299
+    *x1 = (rand() % display_width) / 2;        // 0 to 399: lower left
+    *y1 = (rand() % display_height) / 2 + 300; // 300 to 599
+    *x2 = (rand() % display_width) / 2 + 400;  // 400 to 799: lower right
+    *y2 = (rand() % display_height) / 2 + 300; // 300 to 599
+    *x3 = rand() % display_width;              // 0 to 799: anywhere across the top
+    *y3 = (rand() % display_height) / 2;       // 0 to 299
     *colour = random_colour();
     draw_triangle(*x1, *y1, *x2, *y2, *x3, *y3, *colour);
 }

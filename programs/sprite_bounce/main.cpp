@@ -27,11 +27,11 @@ const char fatal_error_title[] = "ERREUR";
 
 const int display_width = 800;
 const int display_height = 600;
-const int frame_size = 64;       // a frame, and a cell of the sheet, is 64 x 64
-const int frames_per_row = 8;    // cells across the sheet
-const int frame_total = 32;      // 4 rows of 8 cells
-const int sheet_min_width = frames_per_row * frame_size;                     // 512
-const int sheet_min_height = (frame_total / frames_per_row) * frame_size;    // 256
+const int frame_size = 64;                               // a frame, and a cell of the sheet, is 64 x 64
+const int frames_per_row = 8;                            // cells across the sheet
+const int frame_total = 32;                              // 4 rows of 8 cells
+const int sheet_min_width = frames_per_row * frame_size; // 512
+const int sheet_min_height = (frame_total / frames_per_row) * frame_size; // 256
 
 // The sprite: where it is, how it moves, and where it is in its animation.
 struct sprite_record {
@@ -111,15 +111,15 @@ int main(int argc, char **argv)
         fatal_error("malloc()");
     sprite->x = static_cast<float>(rand() % (display_width - frame_size));  // 0 to 735
     sprite->y = static_cast<float>(rand() % (display_height - frame_size)); // 0 to 535
-    sprite->dx = random_fraction() * 6.0f - 3.0f; // -3 to 3
+    sprite->dx = random_fraction() * 6.0f - 3.0f;                           // -3 to 3
     sprite->dy = random_fraction() * 6.0f - 3.0f;
     sprite->width = frame_size;
     sprite->height = frame_size;
     sprite->current_frame = 0;
     sprite->frame_count = frame_total;
     sprite->frame_tick = 0;
-    sprite->frame_delay = rand() % 3 + 1;             // 1 to 3
-    sprite->frame_direction = (rand() % 2) * 2 - 1;   // -1 or +1
+    sprite->frame_delay = rand() % 3 + 1;           // 1 to 3
+    sprite->frame_direction = (rand() % 2) * 2 - 1; // -1 or +1
 
     // The loop, one pass per 1/60 s.
     ALLEGRO_KEYBOARD_STATE keyboard;

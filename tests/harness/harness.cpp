@@ -1,5 +1,5 @@
-#include <X11/Xlib.h>
 #include "harness.h"
+#include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -12,17 +12,18 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <pty.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <pty.h>
 #include <unistd.h>
 
 extern char **environ;
 
-namespace harness {
+namespace harness
+{
 
 void sleep_for(double seconds)
 {
@@ -252,8 +253,9 @@ Xvfb::Xvfb(const std::vector<std::string> &extra)
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                         "1024x768x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                         "-screen",   "0",          "1024x768x24",
+                                         "-nolisten", "tcp",        "-noreset"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char *> argv;
         for (auto &a : args)
@@ -443,8 +445,8 @@ static Image to_image(XImage *xi, int w, int h)
 Image Desktop::capture(Window w)
 {
     Geometry g = geometry(w);
-    XImage *xi = XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), AllPlanes,
-                           ZPixmap);
+    XImage *xi =
+        XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
     if (!xi)
         throw std::runtime_error("XGetImage failed");
     Image img = to_image(xi, g.width, g.height);

@@ -10,23 +10,31 @@
 
 struct _XDisplay;
 
-namespace harness {
+namespace harness
+{
 
 using Window = unsigned long; // an X window id
 
 // --- Files ---------------------------------------------------------------
 
 // A fresh folder under /tmp, removed with everything in it at the end.
-class TempDir {
-public:
+class TempDir
+{
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    const std::string &path() const
+    {
+        return path_;
+    }
+    std::string file(const std::string &name) const
+    {
+        return path_ + "/" + name;
+    }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -40,7 +48,7 @@ std::string hook_path();
 // --- Processes -----------------------------------------------------------
 
 struct Options {
-    std::vector<std::string> env; // "NAME=value" added to (or replacing in) the environment
+    std::vector<std::string> env;   // "NAME=value" added to (or replacing in) the environment
     std::vector<std::string> unset; // names removed from the environment
     std::vector<std::string> args;  // arguments (the lesson programs take none)
     std::string cwd;                // working folder; a temporary one when empty
@@ -50,8 +58,9 @@ struct Options {
 
 // One run of a program. Standard output and standard error go to files; the
 // hook, when loaded, writes its records into log().
-class Process {
-public:
+class Process
+{
+  public:
     Process(const std::string &program, Options options = {});
     ~Process(); // kills the process if it still runs
     Process(const Process &) = delete;
@@ -72,11 +81,20 @@ public:
     // A sanitizer's report in standard error, or "" when there is none.
     std::string sanitizer_report() const;
 
-    int pid() const { return pid_; }
-    const std::string &cwd() const { return cwd_; }
-    std::chrono::steady_clock::time_point started() const { return started_; }
+    int pid() const
+    {
+        return pid_;
+    }
+    const std::string &cwd() const
+    {
+        return cwd_;
+    }
+    std::chrono::steady_clock::time_point started() const
+    {
+        return started_;
+    }
 
-private:
+  private:
     TempDir dir_;
     std::string cwd_;
     int pid_ = -1;
@@ -90,15 +108,19 @@ private:
 
 // Starts Xvfb on a free display number with the given extra arguments, and
 // stops it at the end.
-class Xvfb {
-public:
+class Xvfb
+{
+  public:
     explicit Xvfb(const std::vector<std::string> &extra = {});
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
     Xvfb &operator=(const Xvfb &) = delete;
-    const std::string &name() const { return name_; } // ":N"
+    const std::string &name() const
+    {
+        return name_;
+    } // ":N"
 
-private:
+  private:
     int pid_ = -1;
     std::string name_;
 };
@@ -107,21 +129,31 @@ private:
 
 struct Rgb {
     int r, g, b;
-    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-    bool operator!=(const Rgb &o) const { return !(*this == o); }
+    bool operator==(const Rgb &o) const
+    {
+        return r == o.r && g == o.g && b == o.b;
+    }
+    bool operator!=(const Rgb &o) const
+    {
+        return !(*this == o);
+    }
 };
 
 struct Image {
     int width = 0, height = 0;
     std::vector<Rgb> pixels; // row by row, top row first
-    Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    Rgb at(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y * width + x)];
+    }
     int count(const Rgb &c) const;
     void save_ppm(const std::string &path) const;
 };
 
 // A connection to the X server (DISPLAY, or the one named), with XTEST input.
-class Desktop {
-public:
+class Desktop
+{
+  public:
     explicit Desktop(const std::string &display_name = "");
     ~Desktop();
     Desktop(const Desktop &) = delete;
@@ -158,9 +190,12 @@ public:
     // Returns false if no such box showed within `seconds`.
     bool close_message_box(const std::string &title, double seconds = 10.0);
 
-    _XDisplay *x() { return dpy_; }
+    _XDisplay *x()
+    {
+        return dpy_;
+    }
 
-private:
+  private:
     _XDisplay *dpy_ = nullptr;
 };
 

@@ -52,7 +52,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Range {
     uintptr_t begin, end;
@@ -276,16 +277,16 @@ std::string quoted(const char *text)
 #define CALLER __builtin_return_address(0)
 
 // Calls that start something and report failure by false.
-#define BOOL_CALL(name, params, args)                                              \
-    extern "C" bool name params                                                    \
-    {                                                                              \
-        static auto next = real<bool(*) params>(#name);                            \
-        if (from_program(CALLER) && fails(#name))                                  \
-            return false;                                                          \
-        bool ok = next args;                                                       \
-        if (traced(#name))                                                         \
-            write_line("%s -> %d", #name, ok ? 1 : 0);                             \
-        return ok;                                                                 \
+#define BOOL_CALL(name, params, args)                                                                                  \
+    extern "C" bool name params                                                                                        \
+    {                                                                                                                  \
+        static auto next = real<bool(*) params>(#name);                                                                \
+        if (from_program(CALLER) && fails(#name))                                                                      \
+            return false;                                                                                              \
+        bool ok = next args;                                                                                           \
+        if (traced(#name))                                                                                             \
+            write_line("%s -> %d", #name, ok ? 1 : 0);                                                                 \
+        return ok;                                                                                                     \
     }
 
 BOOL_CALL(al_install_system, (int version, int (*atexit_ptr)(void (*)(void))), (version, atexit_ptr))
@@ -357,13 +358,13 @@ extern "C" int al_show_native_message_box(ALLEGRO_DISPLAY *display, const char *
 }
 
 // Calls that are only recorded.
-#define VOID_TRACE(name, params, args, format, ...)                                 \
-    extern "C" void name params                                                     \
-    {                                                                               \
-        static auto next = real<void(*) params>(#name);                             \
-        if (from_program(CALLER) && traced(#name))                                  \
-            write_line("%s" format, #name, __VA_ARGS__);                            \
-        next args;                                                                  \
+#define VOID_TRACE(name, params, args, format, ...)                                                                    \
+    extern "C" void name params                                                                                        \
+    {                                                                                                                  \
+        static auto next = real<void(*) params>(#name);                                                                \
+        if (from_program(CALLER) && traced(#name))                                                                     \
+            write_line("%s" format, #name, __VA_ARGS__);                                                               \
+        next args;                                                                                                     \
     }
 
 VOID_TRACE(al_destroy_display, (ALLEGRO_DISPLAY * d), (d), " %p", static_cast<void *>(d))
@@ -377,20 +378,18 @@ VOID_TRACE(al_set_target_bitmap, (ALLEGRO_BITMAP * b), (b), " %p", static_cast<v
 VOID_TRACE(al_set_target_backbuffer, (ALLEGRO_DISPLAY * d), (d), " %p", static_cast<void *>(d))
 VOID_TRACE(al_draw_bitmap_region,
            (ALLEGRO_BITMAP * b, float sx, float sy, float sw, float sh, float dx, float dy, int f),
-           (b, sx, sy, sw, sh, dx, dy, f), " %p %g %g %g %g %g %g %d", static_cast<void *>(b),
-           static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(sw), static_cast<double>(sh),
-           static_cast<double>(dx), static_cast<double>(dy), f)
+           (b, sx, sy, sw, sh, dx, dy, f), " %p %g %g %g %g %g %g %d", static_cast<void *>(b), static_cast<double>(sx),
+           static_cast<double>(sy), static_cast<double>(sw), static_cast<double>(sh), static_cast<double>(dx),
+           static_cast<double>(dy), f)
 VOID_TRACE(al_clear_to_color, (ALLEGRO_COLOR c), (c), " %g %g %g %g", static_cast<double>(c.r),
            static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a))
-VOID_TRACE(al_draw_filled_triangle,
-           (float x1, float y1, float x2, float y2, float x3, float y3, ALLEGRO_COLOR c),
-           (x1, y1, x2, y2, x3, y3, c), " %g %g %g %g %g %g %g %g %g", static_cast<double>(x1),
-           static_cast<double>(y1), static_cast<double>(x2), static_cast<double>(y2), static_cast<double>(x3),
-           static_cast<double>(y3), static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b))
-VOID_TRACE(al_draw_filled_rectangle, (float x1, float y1, float x2, float y2, ALLEGRO_COLOR c),
-           (x1, y1, x2, y2, c), " %g %g %g %g %g %g %g", static_cast<double>(x1), static_cast<double>(y1),
-           static_cast<double>(x2), static_cast<double>(y2), static_cast<double>(c.r), static_cast<double>(c.g),
-           static_cast<double>(c.b))
+VOID_TRACE(al_draw_filled_triangle, (float x1, float y1, float x2, float y2, float x3, float y3, ALLEGRO_COLOR c),
+           (x1, y1, x2, y2, x3, y3, c), " %g %g %g %g %g %g %g %g %g", static_cast<double>(x1), static_cast<double>(y1),
+           static_cast<double>(x2), static_cast<double>(y2), static_cast<double>(x3), static_cast<double>(y3),
+           static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b))
+VOID_TRACE(al_draw_filled_rectangle, (float x1, float y1, float x2, float y2, ALLEGRO_COLOR c), (x1, y1, x2, y2, c),
+           " %g %g %g %g %g %g %g", static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+           static_cast<double>(y2), static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b))
 VOID_TRACE(al_close_native_text_log, (ALLEGRO_TEXTLOG * l), (l), " %p", static_cast<void *>(l))
 
 extern "C" void al_flip_display(void)
