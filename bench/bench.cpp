@@ -104,13 +104,18 @@ void quit(Desktop &d, Window w, Process &p)
 void first_frame()
 {
     std::fprintf(stderr, "first frame: hello_window\n");
-    std::vector<double> time_p, time_b, mem_p, mem_b;
+    // In turns: the program, the bare program, the bare program linked with
+    // the native dialog addon.
+    const std::string programs[3] = {"hello_window", std::string(BENCH_DIR) + "/bare_first_frame",
+                                     std::string(BENCH_DIR) + "/bare_first_frame_dialog"};
+    std::vector<double> time[3], mem[3];
     int runs = quick ? 3 : 10;
-    for (int i = 0; i < 2 * runs; i++) {
-        bool bare = i % 2;
+    for (int i = 0; i < 3 * (runs + 1); i++) {
+        int k = i % 3;
         Desktop d;
-        Process p(bare ? std::string(BENCH_DIR) + "/bare_first_frame" : "hello_window", {.hook = false});
-        auto w = window_named(d, {"Premier programme !", "hello_window", "bare_first_frame"}, 10);
+        Process p(programs[k], {.hook = false});
+        auto w = window_named(d, {"Premier programme !", "hello_window", "bare_first_frame", "bare_first_frame_dialog"},
+                              10);
         if (!w)
             continue;
         while (seconds_since(p.started()) < 10) {
@@ -118,12 +123,17 @@ void first_frame()
             if (px.at(400, 300) == Rgb{255, 0, 0})
                 break;
         }
-        (bare ? time_b : time_p).push_back(seconds_since(p.started()) * 1000);
-        (bare ? mem_b : mem_p).push_back(peak_mib(p.pid()));
+        double ms = seconds_since(p.started()) * 1000, mib = peak_mib(p.pid());
         p.kill();
+        if (i < 3)
+            continue; // the first round warms the caches
+        time[k].push_back(ms);
+        mem[k].push_back(mib);
     }
-    add("hello_window: start to first red frame", "ms", median(time_p), median(time_b), "<= 1.10");
-    add("hello_window: peak memory at first frame", "MiB", median(mem_p), median(mem_b), "<= 1.10");
+    add("hello_window: start to first red frame", "ms", median(time[0]), median(time[1]), "<= 1.10");
+    add("hello_window: peak memory at first frame", "MiB", median(mem[0]), median(mem[1]), "<= 1.10");
+    add("(bare + dialog addon linked: start to first red frame)", "ms", median(time[2]), median(time[1]), "(cost)");
+    add("(bare + dialog addon linked: peak memory)", "MiB", median(mem[2]), median(mem[1]), "(cost)");
 }
 
 // --- sprite_bounce ---------------------------------------------------------
