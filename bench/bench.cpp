@@ -1,7 +1,7 @@
 // Speed and memory of the programs, each beside a bare program that makes
 // the same library calls, measured in the same run, in turns.
 //
-//   bench [--quick] [--soak]
+//   bench [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]
 //
 // Runs under the X server named by DISPLAY (bench.sh starts one).
 #include "harness.h"
@@ -184,11 +184,17 @@ void sprite_bounce()
 {
     std::fprintf(stderr, "sprite_bounce: pass rate, processor, slicing\n");
     std::vector<double> rate[2], cpu[2], slicing[2];
-    int runs = quick ? 1 : 2;
+    int runs = quick ? 1 : 3;
+    // A short round first, unmeasured, to warm the caches; then in turns,
+    // the baseline first every other time.
+    sprite_run("sprite_bounce", 1.0);
+    sprite_run(std::string(BENCH_DIR) + "/bare_sprite", 1.0);
     for (int i = 0; i < 2 * runs; i++) {
-        int bare = i % 2;
+        int bare = (i + i / 2) % 2;
         SpriteFigures f =
             sprite_run(bare ? std::string(BENCH_DIR) + "/bare_sprite" : "sprite_bounce", quick ? 5.0 : 10.0);
+        std::fprintf(stderr, "    %s: %.2f /s, %.1f %%, %.1f ms\n", bare ? "bare" : "program", f.passes_per_second,
+                     f.cpu_share * 100, f.slicing_ms);
         rate[bare].push_back(f.passes_per_second);
         cpu[bare].push_back(f.cpu_share * 100);
         slicing[bare].push_back(f.slicing_ms);
@@ -379,11 +385,18 @@ int main(int argc, char **argv)
         quick = quick || std::strcmp(argv[i], "--quick") == 0;
         with_soak = with_soak || std::strcmp(argv[i], "--soak") == 0;
     }
-    first_frame();
-    sprite_bounce();
-    pointer_to_picture();
-    pass_rates();
-    key_press_to_line();
+    // --only <part> runs one part of the table.
+    std::string only;
+    for (int i = 1; i + 1 < argc; i++)
+        if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
+    const std::pair<const char *, void (*)()> parts[] = {
+        {"first_frame", first_frame}, {"sprite_bounce", sprite_bounce}, {"pointer", pointer_to_picture},
+        {"pass_rates", pass_rates},   {"keys", key_press_to_line},
+    };
+    for (const auto &[name, part] : parts)
+        if (only.empty() || only == name)
+            part();
     if (with_soak)
         soak();
 

@@ -3,7 +3,9 @@
 # private virtual X server, and prints the table of figures: each program
 # beside a bare program that makes the same library calls, in the same run.
 #
-#   bench/bench.sh [--quick] [--soak]     (--soak adds a 10-minute run)
+#   bench/bench.sh [--quick] [--soak] [--only <part>]
+#       --soak adds a 10-minute run; --only runs one part of the table
+#       (first_frame, sprite_bounce, pointer, pass_rates, keys)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
