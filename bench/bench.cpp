@@ -148,7 +148,7 @@ SpriteFigures sprite_run(const std::string &program, double seconds)
     Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer,"
                                                      "al_flip_display"},
                         .cwd = PROGRAM_DIR});
-    auto w = window_named(d, {"sprite_bounce", "bare_sprite"}, 10);
+    auto w = window_named(d, {"sprite_bounce", "bare_sprite", "bare_sprite_dialog"}, 10);
     if (!w)
         return {NAN, NAN, NAN};
     sleep_for(1.0);
@@ -202,6 +202,12 @@ void sprite_bounce()
     add("sprite_bounce: passes per second", "/s", median(rate[0]), median(rate[1]), ">= 0.97");
     add("sprite_bounce: processor use", "% of a core", median(cpu[0]), median(cpu[1]), "<= 1.05");
     add("sprite_bounce: cutting 32 frames", "ms", median(slicing[0]), median(slicing[1]), "<= 1.10");
+
+    // What linking the native dialog addon, as the lessons do, costs the cut.
+    std::vector<double> with_dialog;
+    for (int i = 0; i < runs; i++)
+        with_dialog.push_back(sprite_run(std::string(BENCH_DIR) + "/bare_sprite_dialog", quick ? 2.0 : 3.0).slicing_ms);
+    add("(bare + dialog addon linked: cutting 32 frames)", "ms", median(with_dialog), median(slicing[1]), "(cost)");
 }
 
 void soak()
