@@ -514,7 +514,7 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
         EXPECT_NE(boxes[0].find("owner=" + owner + " title=\"ERREUR\" heading=\"" + sheet.failure + "\""),
                   std::string::npos)
             << boxes[0];
-        EXPECT_EQ(p.err(), std::string("ERREUR: ") + sheet.failure + "\n");
+        EXPECT_EQ(first_line(p.err()), std::string("ERREUR: ") + sheet.failure + "\n");
     } else {
         EXPECT_EQ(run_and_quit(desktop, p), 0) << p.err();
         EXPECT_TRUE(p.log("al_show_native_message_box").empty());

@@ -107,8 +107,9 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     }
     EXPECT_NE(box.find("owner=" + owner + " "), std::string::npos) << box;
 
-    EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.text + "\n");
+    EXPECT_EQ(first_line(p.err()), std::string(row.title) + ": " + row.text + "\n");
     EXPECT_EQ(p.out(), "");
+    EXPECT_EQ(p.sanitizer_report(), "");
     // No step after the failed one ran.
     if (std::string(row.fail) == "al_create_bitmap:10") {
         EXPECT_EQ(p.log("al_create_bitmap").size(), 9u);
@@ -131,7 +132,7 @@ TEST(RealFailure, DisplayWithoutOpenGL)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes[0].find("owner=(nil) title=\"ERREUR\" heading=\"al_create_display()\""), std::string::npos)
         << boxes[0];
-    EXPECT_EQ(p.err(), "ERREUR: al_create_display()\n");
+    EXPECT_EQ(first_line(p.err()), "ERREUR: al_create_display()\n");
 }
 
 // With no X server at all the box cannot show: the failure must still reach

@@ -62,6 +62,12 @@ std::string read_file(const std::string &path)
     return all.str();
 }
 
+std::string first_line(const std::string &text)
+{
+    size_t end = text.find('\n');
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 void write_file(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary);

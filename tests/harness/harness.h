@@ -39,6 +39,10 @@ class TempDir
 };
 
 std::string read_file(const std::string &path);
+// The text up to and with its first newline ("" when there is none). A
+// program's own line to standard error comes first; the desktop's libraries
+// may add warnings of their own after it.
+std::string first_line(const std::string &text);
 void write_file(const std::string &path, const std::string &bytes);
 
 // Where the built programs and the call hook are.
