@@ -7,9 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
 
 program=${1:-sprite_bounce}
-if [ ! -d "$root/programs/$program" ]; then
+names=$(grep -E '^[a-z]' "$root/programs/programs.list" | cut -d'|' -f1 | tr -d ' ')
+if ! printf '%s\n' $names | grep -qx -- "$program"; then
     echo "No program named '$program'. The programs are:" >&2
-    ls "$root/programs" | grep -v CMakeLists >&2
+    printf '  %s\n' $names >&2
     exit 2
 fi
 
