@@ -60,6 +60,10 @@ const Row rows[] = {
     {"mouse_log", "al_install_mouse", "al_install_mouse()", "ERREUR", false},
     {"mouse_log", "al_create_display", "al_create_display()", "ERREUR", false},
     {"mouse_log", "al_open_native_text_log", "al_open_native_text_log(\"Ma console\", 0)", "ERREUR", true},
+    // Allocations made by the programs themselves: the sprite record, and the
+    // table of button counters, made on the loop's first pass.
+    {"sprite_bounce", "malloc", "malloc()", "ERREUR", true},
+    {"button_limiter", "calloc", "calloc()", "Erreur", true},
 };
 
 class StartupFailure : public testing::TestWithParam<Row>
@@ -78,6 +82,10 @@ std::string quoted(const std::string &s)
 TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
 {
     const Row &row = GetParam();
+#ifdef LESSONS_SANITIZE
+    if (std::string(row.fail) == "malloc" || std::string(row.fail) == "calloc")
+        GTEST_SKIP() << "the sanitizer's runtime owns the allocator: the hook cannot make it fail";
+#endif
     Desktop desktop;
     // Started where the programs' data is, so that every step before the
     // failed one succeeds.

@@ -17,7 +17,9 @@
 //   HOOK_LOG=file           append one line per recorded call to file
 //   HOOK_TRACE=a,b,...      names of the calls to record (the message box and
 //                           the failures made are always recorded)
-//   HOOK_FAIL=name[:N],...  the Nth call (1 by default) of name fails
+//   HOOK_FAIL=name[:N],...  the Nth call (1 by default) of name fails; malloc
+//                           and calloc too, except in the sanitizer build,
+//                           whose runtime owns the allocator
 //   HOOK_RAND=v,v,...       rand() returns these first, then the real values
 //   HOOK_TIME=t             time() returns t
 //   HOOK_MOUSE_BUTTONS=n,.. al_get_mouse_num_buttons() returns these in turn,
@@ -495,6 +497,42 @@ extern "C" void al_convert_mask_to_alpha(ALLEGRO_BITMAP *b, ALLEGRO_COLOR mask)
     }
     al_unlock_bitmap(b);
 }
+
+#ifndef HOOK_NO_ALLOCATOR
+// The allocator: the program's own malloc() and calloc() can be made to
+// fail. Everything else, the hook's own allocations included, goes straight
+// to the C library's allocator.
+extern "C" void *__libc_malloc(size_t);
+extern "C" void *__libc_calloc(size_t, size_t);
+
+namespace {
+thread_local bool in_allocator = false; // the hook's own work allocates too
+
+bool allocation_fails(const char *name, const void *caller)
+{
+    if (in_allocator)
+        return false;
+    in_allocator = true;
+    bool fail = from_program(caller) && fails(name);
+    in_allocator = false;
+    return fail;
+}
+} // namespace
+
+extern "C" void *malloc(size_t size)
+{
+    if (allocation_fails("malloc", CALLER))
+        return nullptr;
+    return __libc_malloc(size);
+}
+
+extern "C" void *calloc(size_t count, size_t size)
+{
+    if (allocation_fails("calloc", CALLER))
+        return nullptr;
+    return __libc_calloc(count, size);
+}
+#endif
 
 extern "C" int rand(void)
 {
