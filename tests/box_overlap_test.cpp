@@ -24,10 +24,7 @@ struct BoxRun {
         desktop.move_pointer(px, py);
         env.push_back("HOOK_TRACE=al_flip_display,al_draw_filled_rectangle");
         p = std::make_unique<Process>("box_overlap", Options{.env = env});
-        auto w = desktop.find_window("box_overlap");
-        if (!w)
-            throw std::runtime_error("no box_overlap window: " + p->err());
-        window = *w;
+        window = wait_for_window(desktop, *p, "box_overlap");
         sleep_for(0.2);
     }
     // Moves the square's corner to (x, y) and returns the picture.

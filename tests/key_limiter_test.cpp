@@ -19,6 +19,13 @@ std::string lines(const std::vector<std::pair<const char *, int>> &counts)
     return out;
 }
 
+// Waits for the window and puts the pointer over it: keys go to the window
+// under the pointer.
+void point_into_window(Desktop &desktop, const Process &p)
+{
+    desktop.point_into(wait_for_window(desktop, p, "key_limiter"), 400, 300);
+}
+
 struct Hold {
     const char *what;
     std::vector<const char *> keys; // held together
@@ -51,9 +58,7 @@ TEST_P(KeyHold, WritesItsLineUpToItsLimitPerPress)
     const Hold &hold = GetParam();
     Desktop desktop;
     Process p("key_limiter");
-    auto window = desktop.find_window("key_limiter");
-    ASSERT_TRUE(window) << p.err();
-    desktop.point_into(*window, 400, 300);
+    point_into_window(desktop, p);
     for (int press = 0; press < hold.presses; press++) {
         desktop.keys(hold.keys, true);
         sleep_for(0.3); // thousands of passes see it held
@@ -75,9 +80,7 @@ TEST(KeyLimiter, ArrowsHeldTogetherEachReachTheirOwnLimit)
 {
     Desktop desktop;
     Process p("key_limiter");
-    auto window = desktop.find_window("key_limiter");
-    ASSERT_TRUE(window);
-    desktop.point_into(*window, 400, 300);
+    point_into_window(desktop, p);
     desktop.keys({"Up", "Right", "Down", "Left"}, true);
     sleep_for(0.3);
     desktop.keys({"Up", "Right", "Down", "Left"}, false);
@@ -103,9 +106,7 @@ TEST(KeyLimiter, TheLastPassStillWritesItsArrowLines)
 {
     Desktop desktop;
     Process p("key_limiter");
-    auto window = desktop.find_window("key_limiter");
-    ASSERT_TRUE(window);
-    desktop.point_into(*window, 400, 300);
+    point_into_window(desktop, p);
     desktop.keys({"Up", "Escape"}, true);
     auto status = p.wait(5);
     desktop.keys({"Up", "Escape"}, false);

@@ -21,10 +21,7 @@ struct LogRun {
         p = std::make_unique<Process>("mouse_log",
                                       Options{.env = {"HOOK_TRACE=al_append_native_text_log,al_close_native_text_log,"
                                                       "al_open_native_text_log"}});
-        auto w = desktop.find_window("mouse_log");
-        if (!w)
-            throw std::runtime_error("no mouse_log window: " + p->err());
-        window = *w;
+        window = wait_for_window(desktop, *p, "mouse_log");
         if (!desktop.find_window("Ma console"))
             throw std::runtime_error("no log window");
         sleep_for(0.2);

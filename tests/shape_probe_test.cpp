@@ -66,10 +66,7 @@ struct ProbeRun {
         desktop.move_pointer(px, py);
         env.push_back(trace);
         p = std::make_unique<Process>("shape_probe", Options{.env = env});
-        auto w = desktop.find_window("shape_probe");
-        if (!w)
-            throw std::runtime_error("no shape_probe window: " + p->err());
-        window = *w;
+        window = wait_for_window(desktop, *p, "shape_probe");
         sleep_for(0.3);
     }
     size_t draws()

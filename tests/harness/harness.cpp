@@ -465,6 +465,14 @@ Image Desktop::capture_screen()
     return capture(DefaultRootWindow(dpy_));
 }
 
+Window wait_for_window(Desktop &desktop, const Process &program, const std::string &name, double seconds)
+{
+    auto w = desktop.find_window(name, seconds);
+    if (!w)
+        throw std::runtime_error("no window named \"" + name + "\"; the program wrote:\n" + program.err());
+    return *w;
+}
+
 void Desktop::move_pointer(int screen_x, int screen_y)
 {
     XTestFakeMotionEvent(dpy_, -1, screen_x, screen_y, 0);
@@ -477,24 +485,24 @@ void Desktop::point_into(Window w, int x, int y)
     move_pointer(g.x + x, g.y + y);
 }
 
-void Desktop::key(const char *keysym_name, bool down)
+unsigned char Desktop::keycode(const char *keysym_name)
 {
     KeySym sym = XStringToKeysym(keysym_name);
     if (sym == NoSymbol)
         throw std::runtime_error(std::string("unknown key ") + keysym_name);
-    KeyCode code = XKeysymToKeycode(dpy_, sym);
-    XTestFakeKeyEvent(dpy_, code, down ? True : False, 0);
+    return XKeysymToKeycode(dpy_, sym);
+}
+
+void Desktop::key(const char *keysym_name, bool down)
+{
+    XTestFakeKeyEvent(dpy_, keycode(keysym_name), down ? True : False, 0);
     XSync(dpy_, False);
 }
 
 void Desktop::keys(const std::vector<const char *> &keysym_names, bool down)
 {
-    for (const char *name : keysym_names) {
-        KeySym sym = XStringToKeysym(name);
-        if (sym == NoSymbol)
-            throw std::runtime_error(std::string("unknown key ") + name);
-        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, sym), down ? True : False, 0);
-    }
+    for (const char *name : keysym_names)
+        XTestFakeKeyEvent(dpy_, keycode(name), down ? True : False, 0);
     XSync(dpy_, False);
 }
 

@@ -200,8 +200,13 @@ class Desktop
     }
 
   private:
+    unsigned char keycode(const char *keysym_name);
     _XDisplay *dpy_ = nullptr;
 };
+
+// The viewable window of that name, waiting up to `seconds` for it; throws,
+// with what the program wrote on standard error, if it never shows.
+Window wait_for_window(Desktop &desktop, const Process &program, const std::string &name, double seconds = 10.0);
 
 void sleep_for(double seconds);
 

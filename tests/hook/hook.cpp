@@ -101,6 +101,23 @@ std::vector<long> parse_numbers(const char *text)
     return out;
 }
 
+// The non-empty items of a comma-separated setting ("" when it is unset).
+std::vector<std::string> items(const char *text)
+{
+    std::vector<std::string> out;
+    std::string all = text ? text : "";
+    size_t pos = 0;
+    while (pos < all.size()) {
+        size_t comma = all.find(',', pos);
+        if (comma == std::string::npos)
+            comma = all.size();
+        if (comma > pos)
+            out.push_back(all.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+    return out;
+}
+
 int find_program(struct dl_phdr_info *info, size_t, void *data)
 {
     // The first object in the list is the program itself.
@@ -119,31 +136,12 @@ Settings &settings()
         auto *st = new Settings;
         if (const char *log = std::getenv("HOOK_LOG"))
             st->log_fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (const char *trace = std::getenv("HOOK_TRACE")) {
-            std::string t = trace;
-            size_t pos = 0;
-            while (pos <= t.size()) {
-                size_t comma = t.find(',', pos);
-                if (comma == std::string::npos)
-                    comma = t.size();
-                if (comma > pos)
-                    st->trace.insert(t.substr(pos, comma - pos));
-                pos = comma + 1;
-            }
-        }
-        if (const char *fail = std::getenv("HOOK_FAIL")) {
-            std::string f = fail;
-            size_t pos = 0;
-            while (pos < f.size()) {
-                size_t comma = f.find(',', pos);
-                if (comma == std::string::npos)
-                    comma = f.size();
-                std::string item = f.substr(pos, comma - pos);
-                size_t colon = item.find(':');
-                long n = colon == std::string::npos ? 1 : std::strtol(item.c_str() + colon + 1, nullptr, 10);
-                st->fail_at[item.substr(0, colon)] = n;
-                pos = comma + 1;
-            }
+        for (const auto &name : items(std::getenv("HOOK_TRACE")))
+            st->trace.insert(name);
+        for (const auto &item : items(std::getenv("HOOK_FAIL"))) {
+            size_t colon = item.find(':');
+            long n = colon == std::string::npos ? 1 : std::strtol(item.c_str() + colon + 1, nullptr, 10);
+            st->fail_at[item.substr(0, colon)] = n;
         }
         st->rand_values = parse_numbers(std::getenv("HOOK_RAND"));
         if (const char *t = std::getenv("HOOK_TIME")) {
@@ -162,17 +160,8 @@ Settings &settings()
         if (const char *d = std::getenv("HOOK_DUMP_DIR"))
             st->dump_dir = d;
         st->timestamps = std::getenv("HOOK_TIMESTAMPS") != nullptr;
-        if (const char *c = std::getenv("HOOK_COUNT")) {
-            std::string names = c;
-            size_t pos = 0;
-            while (pos < names.size()) {
-                size_t comma = names.find(',', pos);
-                if (comma == std::string::npos)
-                    comma = names.size();
-                st->counts[names.substr(pos, comma - pos)] = {};
-                pos = comma + 1;
-            }
-        }
+        for (const auto &name : items(std::getenv("HOOK_COUNT")))
+            st->counts[name] = {};
         dl_iterate_phdr(find_program, &st->program);
         return st;
     }();

@@ -1,0 +1,32 @@
+# Reads programs/programs.list, the one list of the programs:
+#
+#   read_program_list(<file>)
+#
+# sets PROGRAM_NAMES (in the list's order) and, for each name,
+# PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS and
+# _TRY; a malformed line stops with a message naming it. Used by the build
+# (programs/CMakeLists.txt) and by tools/programs.cmake.
+function(read_program_list file)
+  file(STRINGS "${file}" lines REGEX "^[a-z]")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REPLACE "|" ";" fields "${line}")
+    list(TRANSFORM fields STRIP)
+    list(LENGTH fields count)
+    if(NOT count EQUAL 7)
+      message(FATAL_ERROR "programs.list: '${line}' has ${count} fields, not 7")
+    endif()
+    list(GET fields 0 name)
+    list(APPEND names ${name})
+    set(i 1)
+    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY)
+      list(GET fields ${i} value)
+      if(key STREQUAL "ADDONS" OR key STREQUAL "DATA")
+        string(REPLACE " " ";" value "${value}")
+      endif()
+      set(PROGRAM_${name}_${key} "${value}" PARENT_SCOPE)
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+  set(PROGRAM_NAMES ${names} PARENT_SCOPE)
+endfunction()
