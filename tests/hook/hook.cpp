@@ -494,7 +494,8 @@ extern "C" void al_convert_mask_to_alpha(ALLEGRO_BITMAP *b, ALLEGRO_COLOR mask)
 extern "C" void *__libc_malloc(size_t);
 extern "C" void *__libc_calloc(size_t, size_t);
 
-namespace {
+namespace
+{
 thread_local bool in_allocator = false; // the hook's own work allocates too
 
 bool allocation_fails(const char *name, const void *caller)
