@@ -20,6 +20,14 @@ void fatal_error(const char *message)
     std::fprintf(stderr, "%s: %s\n", fatal_error_title, message);
     std::fflush(stderr);
 
+    // The box is drawn by a toolkit (GTK on Linux) that has to use the same
+    // kind of window as the program's display, and initialising the dialog
+    // addon is what tells it so. Without it, on a Wayland desktop GTK starts
+    // on Wayland, and a box owned by the display (an X11 window) crashes the
+    // program. If it fails, the box is still tried: the line above is out.
+    if (al_is_system_installed())
+        al_init_native_dialog_addon();
+
     // The message is the box's heading and its only text. The body text is
     // "" rather than NULL: some builds of the library assert on NULL.
     // No button list (a single OK) and flags 0 (a plain informative box).

@@ -35,6 +35,12 @@ int main(int argc, char **argv)
     ALLEGRO_DISPLAY *display = al_create_display(800, 600);
     if (!display)
         fatal_error("al_create_display()");
+    // The log is a window of the dialog addon's toolkit (GTK on Linux).
+    // Initialising the addon first puts that toolkit on the same kind of
+    // window as the display; on a Wayland desktop it would otherwise open
+    // the log elsewhere, apart from the program's window.
+    if (!al_init_native_dialog_addon())
+        fatal_error("al_init_native_dialog_addon()");
     // Flags 0: the log keeps its close button and the ordinary font.
     ALLEGRO_TEXTLOG *log = al_open_native_text_log("Ma console", 0);
     if (!log)
