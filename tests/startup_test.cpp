@@ -59,12 +59,60 @@ const Row rows[] = {
     {"mouse_log", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
     {"mouse_log", "al_install_mouse", "al_install_mouse()", "ERREUR", false},
     {"mouse_log", "al_create_display", "al_create_display()", "ERREUR", false},
+    {"mouse_log", "al_init_native_dialog_addon", "al_init_native_dialog_addon()", "ERREUR", true},
     {"mouse_log", "al_open_native_text_log", "al_open_native_text_log(\"Ma console\", 0)", "ERREUR", true},
     // Allocations made by the programs themselves: the sprite record, and the
     // table of button counters, made on the loop's first pass.
     {"sprite_bounce", "malloc", "malloc()", "ERREUR", true},
     {"button_limiter", "calloc", "calloc()", "Erreur", true},
 };
+
+// The calls that are start-up steps, as the hook names them.
+const char *const steps[] = {"al_install_system",   "al_install_keyboard",      "al_install_mouse",
+                             "al_init_image_addon", "al_init_primitives_addon", "al_create_display",
+                             "al_load_bitmap",      "al_create_bitmap",         "al_init_native_dialog_addon",
+                             "al_open_native_text_log"};
+
+std::string call_name(const std::string &s)
+{
+    return s.substr(0, s.find_first_of(" :"));
+}
+
+// The steps the program ran until its failure, each named once in the order
+// first run; the failed call is recorded as "fail <name> <n>".
+std::vector<std::string> steps_run(const Process &p)
+{
+    std::vector<std::string> run;
+    for (const auto &record : p.log()) {
+        if (record.compare(0, 5, "fail ") == 0)
+            break;
+        std::string name = call_name(record);
+        for (const char *step : steps)
+            if (name == step && (run.empty() || run.back() != name))
+                run.push_back(name);
+    }
+    return run;
+}
+
+// The program's steps that come before the row's, from the table's order; a
+// call that fails on a later use (al_create_bitmap:10) has run before.
+// Allocations fail after the last step.
+std::vector<std::string> steps_before(const Row &row)
+{
+    std::vector<std::string> before;
+    for (const Row &r : rows) {
+        std::string name = call_name(r.fail);
+        if (r.program != std::string(row.program) || name == "malloc" || name == "calloc")
+            continue;
+        if (r.fail == std::string(row.fail)) {
+            if (name != r.fail)
+                before.push_back(name);
+            break;
+        }
+        before.push_back(name);
+    }
+    return before;
+}
 
 class StartupFailure : public testing::TestWithParam<Row>
 {
@@ -89,9 +137,10 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     Desktop desktop;
     // Started where the programs' data is, so that every step before the
     // failed one succeeds.
-    Process p(row.program,
-              {.env = {std::string("HOOK_FAIL=") + row.fail, "HOOK_TRACE=al_create_display,al_create_bitmap"},
-               .cwd = PROGRAM_DIR});
+    std::string trace = "HOOK_TRACE=";
+    for (const char *step : steps)
+        trace += std::string(step) + ",";
+    Process p(row.program, {.env = {std::string("HOOK_FAIL=") + row.fail, trace}, .cwd = PROGRAM_DIR});
 
     ASSERT_TRUE(desktop.find_window(row.title)) << "no box titled " << row.title << "\n" << p.err();
     // While the box is up the program waits for it.
@@ -118,7 +167,8 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     EXPECT_EQ(first_line(p.err()), std::string(row.title) + ": " + row.text + "\n");
     EXPECT_EQ(p.out(), "");
     EXPECT_EQ(p.sanitizer_report(), "");
-    // No step after the failed one ran.
+    // The steps before the failed one ran, in order, and none after it.
+    EXPECT_EQ(steps_run(p), steps_before(row));
     if (std::string(row.fail) == "al_create_bitmap:10") {
         EXPECT_EQ(p.log("al_create_bitmap").size(), 9u);
     }

@@ -1,17 +1,25 @@
 # Installs the Debian/Ubuntu packages that a command needs, if some are
 # missing. Sourced by run.sh and test.sh.
 #
-#   need_packages <package> ...
+#   need_packages [--no-recommends] <package> ...
 #
 # As root it runs apt-get; with sudo it asks sudo; otherwise it prints the
 # exact line to type and stops.
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
 test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
+# GNOME's compositor alone, for the Wayland tests: its recommendations would
+# bring most of a GNOME desktop.
+wayland_packages="mutter xwayland dbus"
 
 need_packages() {
     local missing=()
     local p
+    local apt_options=()
+    if [ "${1:-}" = --no-recommends ]; then
+        apt_options=(--no-install-recommends)
+        shift
+    fi
     for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
@@ -30,11 +38,15 @@ need_packages() {
             sudo="sudo"
         else
             echo "These packages are missing; install them with:" >&2
-            echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+            echo "  apt-get update && apt-get install -y ${apt_options[*]} ${missing[*]}" >&2
             exit 1
         fi
     fi
     echo "Installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+    # The package lists once per script: a fresh image has none.
+    if [ -z "${packages_updated:-}" ]; then
+        $sudo apt-get update -qq
+        packages_updated=1
+    fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${apt_options[@]}" "${missing[@]}" >&2
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything twice (warnings as errors;
 # then with AddressSanitizer and UndefinedBehaviorSanitizer), and runs every
-# test of both builds under a private virtual X server.
+# test of both builds under a private virtual X server. The normal build's
+# Wayland tests then run under a private GNOME compositor (mutter).
 #
-#   tools/test.sh               both builds
-#   tools/test.sh --fast        the normal build only
+#   tools/test.sh               both builds, then the Wayland tests
+#   tools/test.sh --fast        the normal build only, then the Wayland tests
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
@@ -13,6 +14,7 @@ builds="test sanitize"
 [ "${1:-}" = "--fast" ] && builds="test"
 
 need_packages $build_packages $test_packages
+need_packages --no-recommends $wayland_packages
 
 . "$root/tools/xvfb.sh"
 echo "Virtual X server on $DISPLAY"
@@ -33,6 +35,10 @@ for kind in $builds; do
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
     echo "== $kind tests"
-    (cd "$dir" && ctest --output-on-failure) || status=1
+    (cd "$dir" && ctest --output-on-failure --label-exclude wayland) || status=1
 done
+
+echo "== Wayland tests (GNOME's compositor, mutter, with Xwayland)"
+. "$root/tools/wayland.sh"
+(cd "$root/build/test" && env "${wayland_env[@]}" ctest --output-on-failure --label-regex wayland) || status=1
 exit $status

@@ -1,14 +1,25 @@
 # Starts a private virtual X server on a free display number, exports
 # DISPLAY, and stops the server when the calling script exits, whatever
 # happens. Sourced by test.sh, gallery.sh and bench.sh.
+. "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 xvfb_pid=""
-stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap stop_xvfb EXIT
+xvfb_fifo=$(mktemp -u /tmp/lesson-xvfb-XXXXXX)
+mkfifo -m 600 "$xvfb_fifo"
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -f "$xvfb_fifo"
+}
+at_exit stop_xvfb
 # Xvfb writes the number it chose on the descriptor given to -displayfd once
 # it accepts connections; -noreset keeps it from resetting between clients.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!"; wait)
-read -r _ xvfb_pid <&3
-if ! read -r xvfb_number <&3; then
+# The number comes through a pipe of its own; if Xvfb dies first, the pipe
+# closes empty.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_fifo" 2>/dev/null &
+xvfb_pid=$!
+if ! read -r xvfb_number <"$xvfb_fifo" || [ -z "$xvfb_number" ]; then
     echo "The virtual X server (Xvfb) did not start." >&2
     exit 1
 fi

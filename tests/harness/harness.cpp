@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -117,6 +118,7 @@ Process::Process(const std::string &program, Options options)
             has_log = has_log || name_of(e) == "HOOK_LOG";
         if (!has_log)
             env.push_back("HOOK_LOG=" + dir_.file("hook.log"));
+        env.push_back("HOOK_SEEN=" + dir_.file("seen"));
     }
 
     std::vector<char *> envp;
@@ -130,7 +132,11 @@ Process::Process(const std::string &program, Options options)
 
     int terminal_child = -1;
     if (options.terminal) {
-        if (openpty(&terminal_, &terminal_child, nullptr, nullptr, nullptr) != 0)
+        // Raw: the program's bytes arrive as written, a newline not turned
+        // into carriage return and newline.
+        struct termios raw {};
+        cfmakeraw(&raw);
+        if (openpty(&terminal_, &terminal_child, nullptr, &raw, nullptr) != 0)
             throw std::runtime_error("openpty failed");
         fcntl(terminal_, F_SETFL, O_NONBLOCK);
     }
@@ -244,6 +250,35 @@ std::string Process::sanitizer_report() const
             return e.substr(at > 200 ? at - 200 : 0, 3000);
     }
     return "";
+}
+
+hook_seen Process::seen() const
+{
+    hook_seen s{};
+    int fd = open(dir_.file("seen").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        if (pread(fd, &s, sizeof s, 0) != static_cast<ssize_t>(sizeof s))
+            s = hook_seen{};
+        close(fd);
+    }
+    return s;
+}
+
+bool Process::wait_seen(const std::function<bool(const hook_seen &)> &condition, double seconds) const
+{
+    auto start = std::chrono::steady_clock::now();
+    do {
+        if (condition(seen()))
+            return true;
+        sleep_for(0.005);
+    } while (since(start) < seconds);
+    return condition(seen());
+}
+
+bool Process::wait_passes(uint64_t passes, double seconds) const
+{
+    uint64_t target = seen().keyboard_reads + passes;
+    return wait_seen([&](const hook_seen &s) { return s.keyboard_reads >= target; }, seconds);
 }
 
 // --- A private X server --------------------------------------------------
@@ -473,6 +508,14 @@ Window wait_for_window(Desktop &desktop, const Process &program, const std::stri
     return *w;
 }
 
+bool key_seen(Desktop &desktop, const Process &program, const char *keysym_name, int allegro_keycode, bool down,
+              double seconds)
+{
+    desktop.key(keysym_name, down);
+    return program.wait_seen([&](const hook_seen &s) { return hook_seen_key(s, allegro_keycode) == down; },
+                             seconds);
+}
+
 void Desktop::move_pointer(int screen_x, int screen_y)
 {
     XTestFakeMotionEvent(dpy_, -1, screen_x, screen_y, 0);
@@ -538,6 +581,61 @@ void Desktop::send_close_request(Window w)
     XSync(dpy_, False);
 }
 
+static std::optional<unsigned long> root_window_property(::Display *dpy, const char *name)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, name, False), 0, 1, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (count == 1 && format == 32)
+            value = *reinterpret_cast<unsigned long *>(data);
+        XFree(data);
+    }
+    return value;
+}
+
+bool Desktop::window_manager()
+{
+    return root_window_property(dpy_, "_NET_SUPPORTING_WM_CHECK").has_value();
+}
+
+bool Desktop::activate(Window w, double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    auto old = XSetErrorHandler(ignore_x_errors);
+    bool done = false;
+    if (!window_manager()) {
+        XRaiseWindow(dpy_, w);
+        XSetInputFocus(dpy_, w, RevertToPointerRoot, CurrentTime);
+        XSync(dpy_, False);
+        done = true;
+    }
+    while (!done && since(start) < seconds) {
+        // Ask as a pager does (source 2): window managers grant that at once.
+        XEvent e;
+        std::memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(dpy_, False);
+        for (int i = 0; i < 25 && !done; i++) {
+            done = root_window_property(dpy_, "_NET_ACTIVE_WINDOW") == w;
+            if (!done)
+                sleep_for(0.02);
+        }
+    }
+    XSetErrorHandler(old);
+    return done;
+}
+
 bool Desktop::close_message_box(const std::string &title, double seconds)
 {
     auto box = find_window(title, seconds);
@@ -550,9 +648,8 @@ bool Desktop::close_message_box(const std::string &title, double seconds)
         auto old = XSetErrorHandler(ignore_x_errors);
         Geometry g = geometry(*box);
         move_pointer(g.x + g.width / 2, g.y + g.height / 2);
-        XSetInputFocus(dpy_, *box, RevertToPointerRoot, CurrentTime);
-        XSync(dpy_, False);
         XSetErrorHandler(old);
+        activate(*box, 1.0);
         sleep_for(0.05);
         tap("Return");
         if (window_gone(title, 0.3))

@@ -4,9 +4,12 @@
 #define HARNESS_H
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "seen.h"
 
 struct _XDisplay;
 
@@ -84,6 +87,16 @@ class Process
     std::vector<std::string> log(const std::string &call) const;
     // A sanitizer's report in standard error, or "" when there is none.
     std::string sanitizer_report() const;
+
+    // What the program's own code last read from the keyboard and the mouse
+    // (the hook keeps it; all zero before the first read).
+    hook_seen seen() const;
+    // Waits up to `seconds` until what the program has read satisfies
+    // `condition`; false if it never did.
+    bool wait_seen(const std::function<bool(const hook_seen &)> &condition, double seconds = 10.0) const;
+    // Waits until the program's loop has read the keyboard `passes` more
+    // times than now.
+    bool wait_passes(uint64_t passes, double seconds = 10.0) const;
 
     int pid() const
     {
@@ -188,6 +201,13 @@ class Desktop
     void button(int x_button, bool down);
     void sync();
 
+    // Gives the window the keyboard: through the window manager where one
+    // runs (which raises it too), else directly. False if it did not take
+    // the keyboard within `seconds`.
+    bool activate(Window w, double seconds = 10.0);
+    // True when a window manager runs on this display.
+    bool window_manager();
+
     // Asks the window to close, as a window manager's close button does.
     void send_close_request(Window w);
     // Closes the message box titled `title` with its OK button (Return).
@@ -203,6 +223,17 @@ class Desktop
     unsigned char keycode(const char *keysym_name);
     _XDisplay *dpy_ = nullptr;
 };
+
+// The library's key codes of the keys the programs read.
+namespace allegro_key
+{
+constexpr int escape = 59, enter = 67, left = 82, right = 83, up = 84, down = 85;
+}
+
+// Presses (or releases) the key and waits until the program's loop has read
+// a keyboard snapshot that shows it so; false if none did within `seconds`.
+bool key_seen(Desktop &desktop, const Process &program, const char *keysym_name, int allegro_keycode, bool down,
+              double seconds = 10.0);
 
 // The viewable window of that name, waiting up to `seconds` for it; throws,
 // with what the program wrote on standard error, if it never shows.

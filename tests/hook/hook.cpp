@@ -33,10 +33,14 @@
 //   HOOK_COUNT=a,b,...      count these calls without recording each one,
 //                           and record "count <name> <calls> <first> <last>"
 //                           (times of the first and last call) at exit
+//   HOOK_SEEN=file          keep in file what the program last read from the
+//                           keyboard and the mouse (seen.h), for the test
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_native_dialog.h>
 #include <allegro5/allegro_primitives.h>
+
+#include "seen.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -51,6 +55,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +89,7 @@ struct Settings {
         double first = 0, last = 0;
     };
     std::map<std::string, Count> counts;
+    hook_seen *seen = nullptr; // shared with the test, HOOK_SEEN
     std::vector<Range> program; // where the program's own code is loaded
     std::mutex lock;
 };
@@ -162,6 +168,16 @@ Settings &settings()
         st->timestamps = std::getenv("HOOK_TIMESTAMPS") != nullptr;
         for (const auto &name : items(std::getenv("HOOK_COUNT")))
             st->counts[name] = {};
+        if (const char *path = std::getenv("HOOK_SEEN")) {
+            int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0 && ftruncate(fd, sizeof(hook_seen)) == 0) {
+                void *m = mmap(nullptr, sizeof(hook_seen), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                if (m != MAP_FAILED)
+                    st->seen = static_cast<hook_seen *>(m);
+            }
+            if (fd >= 0)
+                close(fd);
+        }
         dl_iterate_phdr(find_program, &st->program);
         return st;
     }();
@@ -285,6 +301,7 @@ BOOL_CALL(al_install_keyboard, (void), ())
 BOOL_CALL(al_install_mouse, (void), ())
 BOOL_CALL(al_init_image_addon, (void), ())
 BOOL_CALL(al_init_primitives_addon, (void), ())
+BOOL_CALL(al_init_native_dialog_addon, (void), ())
 
 extern "C" ALLEGRO_DISPLAY *al_create_display(int w, int h)
 {
@@ -396,7 +413,14 @@ extern "C" void al_get_keyboard_state(ALLEGRO_KEYBOARD_STATE *state)
 {
     static auto next = real<void (*)(ALLEGRO_KEYBOARD_STATE *)>("al_get_keyboard_state");
     next(state);
-    if (from_program(CALLER) && traced("al_get_keyboard_state"))
+    if (!from_program(CALLER))
+        return;
+    if (hook_seen *seen = settings().seen) {
+        static_assert(sizeof state->__key_down__internal__ <= sizeof seen->keys);
+        std::memcpy(seen->keys, state->__key_down__internal__, sizeof state->__key_down__internal__);
+        __atomic_add_fetch(&seen->keyboard_reads, 1, __ATOMIC_RELEASE);
+    }
+    if (traced("al_get_keyboard_state"))
         write_line("al_get_keyboard_state");
 }
 
@@ -419,6 +443,12 @@ extern "C" void al_get_mouse_state(ALLEGRO_MOUSE_STATE *state)
         } else {
             s.mouse_first = false; // the pointer moved: report it as it is
         }
+    }
+    if (hook_seen *seen = s.seen) {
+        seen->mouse_x = state->x;
+        seen->mouse_y = state->y;
+        seen->buttons = static_cast<uint32_t>(state->buttons);
+        __atomic_add_fetch(&seen->mouse_reads, 1, __ATOMIC_RELEASE);
     }
     if (traced("al_get_mouse_state"))
         write_line("al_get_mouse_state %d %d", state->x, state->y);

@@ -1,0 +1,222 @@
+// The programs on a Wayland desktop: GNOME's own compositor (mutter), whose
+// Xwayland carries the programs' windows. tools/test.sh starts it and runs
+// this test inside it. The boxes and the text log are drawn by GTK, which
+// must use X11 here as the display does: every box shows as an X11 window,
+// none crashes its program.
+#include "bmp.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace harness;
+
+namespace
+{
+
+class Wayland : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        // Run anywhere else, this test would prove nothing: fail, not skip.
+        ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "run this test under a Wayland compositor";
+        ASSERT_TRUE(desktop.window_manager()) << "no window manager: this is not the compositor's Xwayland";
+    }
+    Desktop desktop;
+};
+
+// Presses Escape in the program's window until the program ends; its status.
+std::optional<int> quit(Desktop &desktop, Process &p, Window window)
+{
+    EXPECT_TRUE(desktop.activate(window));
+    EXPECT_TRUE(key_seen(desktop, p, "Escape", allegro_key::escape, true));
+    auto status = p.wait(20);
+    desktop.key("Escape", false);
+    return status;
+}
+
+// What GTK writes when it is on the wrong backend, or worse.
+void expect_no_toolkit_warning(const Process &p)
+{
+    std::string err = p.err();
+    EXPECT_EQ(err.find("invalid cast"), std::string::npos) << err;
+    EXPECT_EQ(err.find("CRITICAL"), std::string::npos) << err;
+}
+
+// --- Start-up failures -----------------------------------------------------
+
+enum class Folder { data, empty, small_sheet };
+
+struct Failure {
+    const char *what;
+    const char *program;
+    const char *fail; // the call made to fail through the hook, or "" for a real failure
+    Folder folder;    // where the program starts
+    const char *text;
+    const char *title;
+    bool owned; // the display exists, and owns the box
+};
+
+std::ostream &operator<<(std::ostream &out, const Failure &f)
+{
+    return out << f.what;
+}
+
+const char too_small[] = "all_sprites.bmp : image trop petite (512 x 256 minimum)";
+
+const Failure failures[] = {
+    {"no sheet", "sprite_bounce", "", Folder::empty, "al_load_bitmap()", "ERREUR", true},
+    {"sheet too small", "sprite_bounce", "", Folder::small_sheet, too_small, "ERREUR", true},
+    {"frame not made", "sprite_bounce", "al_create_bitmap:10", Folder::data, "recup_sprite()", "ERREUR", true},
+    {"sprite record", "sprite_bounce", "malloc", Folder::data, "malloc()", "ERREUR", true},
+    {"button table", "button_limiter", "calloc", Folder::data, "calloc()", "Erreur", true},
+    {"dialog addon", "mouse_log", "al_init_native_dialog_addon", Folder::data, "al_init_native_dialog_addon()",
+     "ERREUR", true},
+    {"text log", "mouse_log", "al_open_native_text_log", Folder::data, "al_open_native_text_log(\"Ma console\", 0)",
+     "ERREUR", true},
+    // Before the display exists the box has no owner.
+    {"keyboard", "skeleton", "al_install_keyboard", Folder::data, "al_install_keyboard()", "ERREUR", false},
+};
+
+class WaylandFailure : public Wayland, public testing::WithParamInterface<Failure>
+{
+};
+
+TEST_P(WaylandFailure, ShowsItsBoxAsAnX11WindowAndEndsWithStatus1)
+{
+    const Failure &f = GetParam();
+#ifdef LESSONS_SANITIZE
+    if (std::string(f.fail) == "malloc" || std::string(f.fail) == "calloc")
+        GTEST_SKIP() << "the sanitizer's runtime owns the allocator: the hook cannot make it fail";
+#endif
+    TempDir folder;
+    if (f.folder == Folder::small_sheet)
+        write_file(folder.file("all_sprites.bmp"), bmp_encode(bmp_picture(256, 128, {255, 0, 255})));
+    std::vector<std::string> env = {"HOOK_TRACE=al_create_display"};
+    if (*f.fail)
+        env.push_back(std::string("HOOK_FAIL=") + f.fail);
+    Process p(f.program, {.env = env, .cwd = f.folder == Folder::data ? PROGRAM_DIR : folder.path()});
+
+    // The box is an X11 window of Xwayland, found by its title.
+    auto box = desktop.find_window(f.title, 20);
+    ASSERT_TRUE(box) << "no box titled " << f.title << "\n" << p.err();
+    EXPECT_TRUE(p.running()) << "the program did not wait for its box: status " << p.wait(0).value_or(-1) << "\n"
+                             << p.err();
+    ASSERT_TRUE(desktop.close_message_box(f.title));
+    ASSERT_EQ(p.wait(20), 1) << p.err();
+
+    EXPECT_EQ(first_line(p.err()), std::string(f.title) + ": " + f.text + "\n");
+    expect_no_toolkit_warning(p);
+    auto boxes = p.log("al_show_native_message_box");
+    ASSERT_EQ(boxes.size(), 2u);
+    std::string owner = "(nil)";
+    if (f.owned) {
+        auto displays = p.log("al_create_display");
+        ASSERT_EQ(displays.size(), 1u);
+        owner = displays[0].substr(displays[0].find("-> ") + 3);
+    }
+    EXPECT_NE(boxes[0].find("owner=" + owner + " "), std::string::npos) << boxes[0];
+    EXPECT_EQ(p.sanitizer_report(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheDisplayAndBefore, WaylandFailure, testing::ValuesIn(failures),
+                         [](const testing::TestParamInfo<Failure> &param) {
+                             std::string n;
+                             for (const char *c = param.param.what; *c; c++)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n;
+                         });
+
+// --- The programs at work ----------------------------------------------------
+
+TEST_F(Wayland, HelloWindowShowsRedUnderItsTitleAndEndsByItself)
+{
+    Process p("hello_window");
+    Window window = wait_for_window(desktop, p, "Premier programme !", 20);
+    auto g = desktop.geometry(window);
+    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.height, 600);
+    // Xwayland keeps no picture of the whole screen: read the window itself.
+    Image img;
+    for (int i = 0; i < 500 && img.count({255, 0, 0}) != 800 * 600; i++) {
+        img = desktop.capture(window);
+        sleep_for(0.02);
+    }
+    EXPECT_EQ(img.count({255, 0, 0}), 800 * 600) << "not every pixel is pure red";
+    EXPECT_EQ(p.wait(20), 0) << p.err();
+    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.started()).count();
+    EXPECT_GE(total, 5.0);
+    expect_no_toolkit_warning(p);
+}
+
+TEST_F(Wayland, SkeletonIgnoresTheCloseRequestAndEndsOnEscape)
+{
+    Process p("skeleton");
+    Window window = wait_for_window(desktop, p, "skeleton", 20);
+    ASSERT_TRUE(p.wait_passes(1)) << p.err();
+    desktop.send_close_request(window);
+    desktop.sync();
+    // Many passes later it still runs, its window still there.
+    ASSERT_TRUE(p.wait_passes(100000)) << "status " << p.wait(0).value_or(-1);
+    EXPECT_TRUE(p.running());
+    EXPECT_TRUE(desktop.find_window("skeleton", 0));
+    EXPECT_EQ(quit(desktop, p, window), 0) << p.err();
+}
+
+TEST_F(Wayland, KeyLimiterWritesEachArrowUpToItsLimit)
+{
+    Process p("key_limiter", {.terminal = true});
+    Window window = wait_for_window(desktop, p, "key_limiter", 20);
+    ASSERT_TRUE(desktop.activate(window));
+
+    struct Arrow {
+        const char *keysym;
+        int code;
+        const char *name;
+        int limit;
+    };
+    std::string expected;
+    for (Arrow a : {Arrow{"Up", allegro_key::up, "UP", 1}, Arrow{"Right", allegro_key::right, "RIGHT", 2},
+                    Arrow{"Down", allegro_key::down, "DOWN", 3}, Arrow{"Left", allegro_key::left, "LEFT", 10}}) {
+        for (int i = 0; i < a.limit; i++)
+            expected += std::string("touche ") + a.name + " pressee\n";
+        ASSERT_TRUE(key_seen(desktop, p, a.keysym, a.code, true)) << a.keysym << " never seen down";
+        // Its lines arrive, and many passes later with the key still held,
+        // no more.
+        for (int i = 0; i < 1000 && p.terminal_output().size() < expected.size(); i++)
+            sleep_for(0.01);
+        ASSERT_TRUE(p.wait_passes(100000));
+        ASSERT_TRUE(key_seen(desktop, p, a.keysym, a.code, false)) << a.keysym << " never seen up";
+        EXPECT_EQ(p.terminal_output(), expected);
+    }
+    EXPECT_EQ(quit(desktop, p, window), 0) << p.err();
+}
+
+TEST_F(Wayland, MouseLogOpensItsLogAsAnX11WindowAndWritesNewPositions)
+{
+    Process p("mouse_log", {.env = {"HOOK_TRACE=al_append_native_text_log"}});
+    Window window = wait_for_window(desktop, p, "mouse_log", 20);
+    ASSERT_TRUE(desktop.find_window("Ma console", 20)) << "no log window\n" << p.err();
+    // The display above the log, and the pointer over it.
+    ASSERT_TRUE(desktop.activate(window));
+    for (auto [x, y] : {std::pair{100, 120}, std::pair{300, 250}}) {
+        desktop.point_into(window, x, y);
+        ASSERT_TRUE(p.wait_seen([&](const hook_seen &s) { return s.mouse_x == x && s.mouse_y == y; }))
+            << "the program never saw the pointer at " << x << ", " << y;
+        std::string line = "\"position souris : " + std::to_string(x) + ", " + std::to_string(y) + "\\n\"";
+        bool written = false;
+        for (int i = 0; i < 500 && !written; i++) {
+            for (const auto &record : p.log("al_append_native_text_log"))
+                written = written || record.find(line) != std::string::npos;
+            if (!written)
+                sleep_for(0.01);
+        }
+        EXPECT_TRUE(written) << line;
+    }
+    EXPECT_EQ(quit(desktop, p, window), 0) << p.err();
+    expect_no_toolkit_warning(p);
+}
+
+} // namespace

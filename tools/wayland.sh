@@ -1,0 +1,53 @@
+# Starts a private Wayland desktop with no screen: GNOME's own compositor
+# (mutter), with its own runtime folder, Wayland name and session bus, and
+# the Xwayland server through which the programs' windows go. Sets
+# wayland_env to the settings a program needs to run on it (use it as
+# env "${wayland_env[@]}" command), and stops the compositor, its Xwayland
+# and the bus when the calling script exits, whatever happens.
+# Sourced by test.sh.
+. "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
+wayland_dir=$(mktemp -d /tmp/lesson-wayland-XXXXXX) # mode 700, as the runtime folder must be
+wayland_pid=""
+stop_wayland() {
+    if [ -n "$wayland_pid" ]; then
+        kill -TERM -- "-$wayland_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 -- "-$wayland_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL -- "-$wayland_pid" 2>/dev/null || true
+    fi
+    rm -rf "$wayland_dir"
+}
+at_exit stop_wayland
+
+# Xwayland puts its socket in /tmp/.X11-unix, and mutter will not start it
+# unless that folder is world-writable with the sticky bit, as on a desktop.
+if [ "$(stat -c %a /tmp/.X11-unix 2>/dev/null)" != 1777 ]; then
+    if ! { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; } 2>/dev/null; then
+        echo "mutter needs /tmp/.X11-unix with mode 1777; as root: chmod 1777 /tmp/.X11-unix" >&2
+        exit 1
+    fi
+fi
+
+wayland_name="lesson-wayland-$$"
+# setsid: the compositor, its Xwayland and the bus form one process group,
+# stopped together.
+XDG_RUNTIME_DIR="$wayland_dir" setsid dbus-run-session -- \
+    mutter --headless --wayland --wayland-display="$wayland_name" --virtual-monitor 1024x768 \
+    </dev/null >"$wayland_dir/mutter.log" 2>&1 &
+wayland_pid=$!
+
+# mutter names its X display once Xwayland is ready for it.
+wayland_x=""
+for _ in $(seq 300); do
+    wayland_x=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$wayland_dir/mutter.log" | head -n 1)
+    [ -n "$wayland_x" ] && break
+    kill -0 "$wayland_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wayland_auth=$(ls "$wayland_dir"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+if [ -z "$wayland_x" ] || [ -z "$wayland_auth" ]; then
+    echo "The Wayland compositor (mutter) did not start; it wrote:" >&2
+    cat "$wayland_dir/mutter.log" >&2
+    exit 1
+fi
+wayland_env=(XDG_RUNTIME_DIR="$wayland_dir" WAYLAND_DISPLAY="$wayland_name" DISPLAY="$wayland_x"
+             XAUTHORITY="$wayland_auth" NO_AT_BRIDGE=1)
