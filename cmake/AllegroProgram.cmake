@@ -17,6 +17,16 @@ if(APPLE)
   pkg_check_modules(ALLEGRO_MAIN REQUIRED IMPORTED_TARGET allegro_main-5>=5.2.7)
 endif()
 
+# The teaching code passes whole-pixel ints where the library takes floats,
+# and small ints where it takes bytes, as the library's own examples do: the
+# conversion warnings, which would ask for a cast at each such call, are off
+# for the programs' sources (and kept for everything else).
+if(MSVC)
+  set(LESSON_PROGRAM_WARNINGS /wd4244 /wd4267)
+else()
+  set(LESSON_PROGRAM_WARNINGS -Wno-conversion)
+endif()
+
 function(allegro_addon addon)
   string(TOUPPER "${addon}" upper)
   if(NOT TARGET PkgConfig::ALLEGRO_${upper})
@@ -36,6 +46,7 @@ function(allegro_program name)
   else()
     add_executable(${name} ${sources})
   endif()
+  target_compile_options(${name} PRIVATE ${LESSON_PROGRAM_WARNINGS})
   target_link_libraries(${name} PRIVATE common PkgConfig::ALLEGRO PkgConfig::ALLEGRO_DIALOG)
   if(APPLE)
     target_link_libraries(${name} PRIVATE PkgConfig::ALLEGRO_MAIN)

@@ -68,9 +68,9 @@ const Row rows[] = {
 };
 
 // The calls that are start-up steps, as the hook names them.
-const char *const steps[] = {"al_install_system",   "al_install_keyboard",      "al_install_mouse",
-                             "al_init_image_addon", "al_init_primitives_addon", "al_create_display",
-                             "al_load_bitmap",      "al_create_bitmap",         "al_init_native_dialog_addon",
+const char *const steps[] = {"al_install_system",      "al_install_keyboard",      "al_install_mouse",
+                             "al_init_image_addon",    "al_init_primitives_addon", "al_create_display",
+                             "al_load_bitmap",         "al_create_bitmap",         "al_init_native_dialog_addon",
                              "al_open_native_text_log"};
 
 std::string call_name(const std::string &s)

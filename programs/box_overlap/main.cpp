@@ -6,9 +6,9 @@
 //          overlaps the blue rectangle (edges that touch count), green
 //          otherwise. Escape quits.
 // Watch:   bring the square's edge exactly onto the rectangle's edge: red;
-//          one pixel away: green. The generator is never seeded, so the
-//          rectangle is the same on every run. Nothing shows until the
-//          pointer has been read once; a pointer at rest costs no drawing.
+//          one pixel away: green. The rectangle is the same on every run:
+//          the random generator is never seeded. Rest the pointer: nothing
+//          is drawn until it moves again.
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy, but
 //          draws and flips only in passes where the pointer moved.
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     (void)argc;
     (void)argv;
 
-    // Start-up.
+    // Start-up --------------------------------------------------------------
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
     if (!al_install_keyboard())
@@ -50,19 +50,22 @@ int main(int argc, char **argv)
     int rect_x = rand() % (display_width - rect_w);
     int rect_y = rand() % (display_height - rect_h);
 
+    // Loop ------------------------------------------------------------------
     // Where the pointer was at the last drawing; -1 is "never drawn".
     int last_mx = -1;
     int last_my = -1;
-
     ALLEGRO_KEYBOARD_STATE keyboard;
     ALLEGRO_MOUSE_STATE mouse;
     for (;;) {
+        // Input: one snapshot of each device for the whole pass.
         al_get_keyboard_state(&keyboard);
         al_get_mouse_state(&mouse);
         int mx = mouse.x;
         int my = mouse.y;
 
-        // Draw only when the pointer has moved since the last drawing.
+        // Update, draw and show, only when the pointer has moved since the
+        // last drawing: the square's colour from the test, the rectangle,
+        // the square on top, then one flip.
         if (mx != last_mx || my != last_my) {
             last_mx = mx;
             last_my = my;
@@ -70,12 +73,8 @@ int main(int argc, char **argv)
             ALLEGRO_COLOR square_colour = boxes_overlap(mx, my, square_side, rect_x, rect_y, rect_w, rect_h)
                                               ? al_map_rgb(255, 0, 0)  // overlapping: red
                                               : al_map_rgb(0, 255, 0); // apart: green
-            al_draw_filled_rectangle(static_cast<float>(rect_x), static_cast<float>(rect_y),
-                                     static_cast<float>(rect_x + rect_w), static_cast<float>(rect_y + rect_h),
-                                     al_map_rgb(0, 0, 255));
-            al_draw_filled_rectangle(static_cast<float>(mx), static_cast<float>(my),
-                                     static_cast<float>(mx + square_side), static_cast<float>(my + square_side),
-                                     square_colour);
+            al_draw_filled_rectangle(rect_x, rect_y, rect_x + rect_w, rect_y + rect_h, al_map_rgb(0, 0, 255));
+            al_draw_filled_rectangle(mx, my, mx + square_side, my + square_side, square_colour);
             al_flip_display();
         }
 
@@ -83,7 +82,7 @@ int main(int argc, char **argv)
             break;
     }
 
-    // Teardown.
+    // Teardown --------------------------------------------------------------
     al_destroy_display(display);
     return 0;
 }

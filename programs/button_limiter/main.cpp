@@ -9,7 +9,8 @@
 //          2 right, 3 middle, then the extra buttons). Hold several at once.
 //          Escape quits.
 // Watch:   both lines of one press appear at once: they come on two
-//          consecutive passes. Buttons only count over the window.
+//          consecutive passes. A button pressed outside the window is not
+//          seen.
 // Files:   none; writes to standard output.
 // Loop:    no pause: the loop spins and keeps one processor core busy.
 #include <allegro5/allegro.h>
@@ -22,41 +23,49 @@
 
 const char fatal_error_title[] = "Erreur";
 
+const int display_width = 800;
+const int display_height = 600;
+
 int main(int argc, char **argv)
 {
     (void)argc;
     (void)argv;
 
-    // Start-up. This program installs the mouse before the keyboard.
+    // Start-up --------------------------------------------------------------
+    // This program installs the mouse before the keyboard.
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("allegro init");
     if (!al_install_mouse())
         fatal_error("install mouse");
     if (!al_install_keyboard())
         fatal_error("install clavier");
-    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("display");
-    int button_count = static_cast<int>(al_get_mouse_num_buttons());
+    int button_count = al_get_mouse_num_buttons();
 
+    // Loop ------------------------------------------------------------------
     ALLEGRO_MOUSE_STATE mouse;
     ALLEGRO_KEYBOARD_STATE keyboard;
     for (;;) {
+        // Input: the mouse first; its buttons are numbered from 1.
         al_get_mouse_state(&mouse);
 
-        // Every button, in order, at most twice per press.
+        // Update: every button, in order, at most twice per press; a report
+        // is one line on the terminal.
         for (int i = 1; i <= button_count; i++)
             if (mouse_button_down_limited(&mouse, i, 2))
                 printf("boutons %d presse\n", i);
 
-        // Escape, after the buttons, by a plain test.
+        // Then the keyboard: Escape, by a plain test, ends the loop.
         al_get_keyboard_state(&keyboard);
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
             break;
     }
 
-    // Teardown: the display, then the routine's table (free(NULL) does
-    // nothing, if no button was ever tested).
+    // Teardown --------------------------------------------------------------
+    // The display, then the routine's table of counters. free(NULL) does
+    // nothing, so this is right even if no button was ever tested.
     al_destroy_display(display);
     free(button_repeat_counts);
     return 0;

@@ -18,8 +18,9 @@ bool mouse_button_down_limited(const ALLEGRO_MOUSE_STATE *state, int button, int
     // library (the call waits on the X server while holding a lock that the
     // library's event thread needs).
     if (button_repeat_counts == NULL) {
-        int button_count = static_cast<int>(al_get_mouse_num_buttons());
-        button_repeat_counts = static_cast<int *>(calloc(static_cast<size_t>(button_count) + 1, sizeof(int)));
+        int button_count = al_get_mouse_num_buttons();
+        // calloc gives a table of zeros: no button has been reported yet.
+        button_repeat_counts = static_cast<int *>(calloc(button_count + 1, sizeof(int)));
         if (button_repeat_counts == NULL)
             fatal_error("calloc()");
         button_table_size = button_count + 1;
@@ -31,12 +32,14 @@ bool mouse_button_down_limited(const ALLEGRO_MOUSE_STATE *state, int button, int
     if (button > highest)
         button = highest;
 
+    // Ask the snapshot once, so that the two tests below agree.
     bool down = al_mouse_button_down(state, button);
     if (down && button_repeat_counts[button] < limit) {
-        button_repeat_counts[button]++; // reported once more
+        button_repeat_counts[button]++;
         return true;
     }
+    // Seen up: the press is over, and the next one is reported afresh.
     if (!down)
-        button_repeat_counts[button] = 0; // seen up: the next press starts again
-    return false;                         // up, or held past its limit
+        button_repeat_counts[button] = 0;
+    return false;
 }

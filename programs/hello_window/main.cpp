@@ -5,8 +5,8 @@
 // Keys:    none. No input device is installed and no event is read, so keys,
 //          buttons and the window's close button change nothing: the program
 //          always ends by itself after five seconds.
-// Watch:   the title "Premier programme !"; the picture is drawn and shown
-//          once (one flip), then the program sleeps.
+// Watch:   the title "Premier programme !" in the window's title bar, and
+//          the red picture, drawn and shown once before the program sleeps.
 // Files:   none.
 // Loop:    none: one picture, one flip, then al_rest(5.0); the processor is
 //          idle while the program sleeps.
@@ -16,30 +16,33 @@
 
 const char fatal_error_title[] = "ERREUR";
 
+const int display_width = 800;
+const int display_height = 600;
+
 int main(int argc, char **argv)
 {
     (void)argc;
     (void)argv;
 
-    // Start-up.
+    // Start-up --------------------------------------------------------------
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
-    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("creation display");
-
-    // The title is set on the window once it exists.
+    // A title needs the window, so it comes after al_create_display.
     al_set_window_title(display, "Premier programme !");
 
-    // Right after al_create_display the drawing target is the new window's
-    // back buffer: paint all of it red, then show it with one flip.
+    // Draw and show ---------------------------------------------------------
+    // Drawing goes to a hidden back buffer, which al_create_display made the
+    // target. al_flip_display shows it: paint all of it red, then flip once.
     al_clear_to_color(al_map_rgb(255, 0, 0));
     al_flip_display();
 
-    // Sleep five seconds; the window keeps showing the red picture.
+    // The window keeps showing the red picture while the program sleeps.
     al_rest(5.0);
 
-    // Teardown.
+    // Teardown --------------------------------------------------------------
     al_destroy_display(display);
     return 0;
 }

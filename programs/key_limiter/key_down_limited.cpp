@@ -1,21 +1,21 @@
 #include "key_down_limited.h"
 
-// One counter per key code of the library: how many times the key has been
-// reported since it was last seen up. Only this file can reach it.
+// One counter per key code: how many times the key has been reported since
+// it was last seen up. static: it keeps its values from one call (one pass)
+// to the next, and no other file can reach it.
 static int key_repeat_counts[ALLEGRO_KEY_MAX];
 
 bool key_down_limited(const ALLEGRO_KEYBOARD_STATE *state, int keycode, int limit)
 {
-    bool down = al_key_down(state, keycode); // one question to the snapshot
+    // Ask the snapshot once, so that the two tests below agree.
+    bool down = al_key_down(state, keycode);
 
-    // Down, and reported fewer times than the limit: report it once more.
     if (down && key_repeat_counts[keycode] < limit) {
         key_repeat_counts[keycode]++;
         return true;
     }
-    // Up: the press is over, the next press starts from 0.
+    // Seen up: the press is over, and the next one is reported afresh.
     if (!down)
         key_repeat_counts[keycode] = 0;
-    // Up, or still held after its last report: stay silent.
     return false;
 }

@@ -3,13 +3,14 @@
 // Shows:   a program without a console can still write text: it opens a
 //          text-log window of the desktop, "Ma console", and appends a line
 //          each time the pointer's position changes.
-// Keys:    move the pointer over the program's window (the log opens on top
-//          of its top-left corner; move it aside or use the uncovered part).
-//          Enter closes the log; the program goes on, silent. Escape quits.
-// Watch:   a pointer at rest writes nothing, however many passes run: the
-//          position is compared with the last one written. The log's own
-//          close button does not stop the writing: the program reads no
-//          events, only Enter closes the log from its side.
+// Keys:    move the pointer over the program's window (the log may open on
+//          top of it; move the log aside or use the uncovered part). Enter
+//          closes the log; the program goes on, silent. Escape quits.
+// Watch:   rest the pointer: no lines, however many passes run, because the
+//          position is compared with the last one written. Close the log
+//          with its own close button and move again: the program does not
+//          know, since it reads no events; only Enter closes the log from
+//          its side.
 // Files:   none. Built as a windowed program: no console on systems that
 //          tell the two apart.
 // Loop:    no pause: the loop spins and keeps one processor core busy.
@@ -20,19 +21,22 @@
 
 const char fatal_error_title[] = "ERREUR";
 
+const int display_width = 800;
+const int display_height = 600;
+
 int main(int argc, char **argv)
 {
     (void)argc;
     (void)argv;
 
-    // Start-up.
+    // Start-up --------------------------------------------------------------
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");
     if (!al_install_mouse())
         fatal_error("al_install_mouse()");
-    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("al_create_display()");
     // The log is a window of the dialog addon's toolkit (GTK on Linux).
@@ -46,18 +50,19 @@ int main(int argc, char **argv)
     if (!log)
         fatal_error("al_open_native_text_log(\"Ma console\", 0)");
 
-    // The position of the last line written.
+    // Loop ------------------------------------------------------------------
+    // The position of the last line written, (0, 0) before the first.
     int previous_x = 0;
     int previous_y = 0;
-
     ALLEGRO_KEYBOARD_STATE keyboard;
     ALLEGRO_MOUSE_STATE mouse;
     for (;;) {
+        // Input: one snapshot of each device for the whole pass.
         al_get_keyboard_state(&keyboard);
         al_get_mouse_state(&mouse);
 
-        // A line only when the pointer is somewhere new, and only while the
-        // log is open.
+        // Update: a line only when the pointer is somewhere new, and only
+        // while the log is open.
         if (log != NULL && (mouse.x != previous_x || mouse.y != previous_y)) {
             previous_x = mouse.x;
             previous_y = mouse.y;
@@ -75,7 +80,8 @@ int main(int argc, char **argv)
             break;
     }
 
-    // Teardown. A log still open is closed by the library's shutdown.
+    // Teardown --------------------------------------------------------------
+    // A log still open is closed by the library's shutdown at exit.
     al_destroy_display(display);
     return 0;
 }

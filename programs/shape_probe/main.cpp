@@ -6,10 +6,10 @@
 //          corners count) the triangle flickers through random colours; when
 //          it leaves, it keeps the last one. Enter draws a new random
 //          triangle (hold it for a new one on every pass). Escape quits.
-// Watch:   the random generator is never seeded, so every run starts with
-//          the same triangle. The test accepts the vertices in either order
-//          (clockwise or counter-clockwise on screen): try a triangle whose
-//          first corner is right of its second one.
+// Watch:   every run starts with the same triangle: the random generator is
+//          never seeded. Put the pointer exactly on an edge or a corner: it
+//          counts as inside. Press Enter a few times: the corners come in
+//          either order around the triangle, and the test works for both.
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy. The
 //          whole picture is drawn again before every flip, because the back
@@ -33,29 +33,27 @@ static ALLEGRO_COLOR random_colour()
     int blue = rand() % 256;
     int green = rand() % 256;
     int red = rand() % 256;
-    return al_map_rgb(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-                      static_cast<unsigned char>(blue));
+    return al_map_rgb(red, green, blue);
 }
 
-static void draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3, ALLEGRO_COLOR colour)
-{
-    al_draw_filled_triangle(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                            static_cast<float>(y2), static_cast<float>(x3), static_cast<float>(y3), colour);
-}
-
-// Clears the display, picks a new random triangle and draws it in a random
-// colour, which it also hands back. Nine draws of rand() in all.
+// Picks a new random triangle and a random colour, which it hands back: nine
+// draws of rand() in all. The first corner lies in the lower left quarter,
+// the second in the lower right one, the third anywhere in the upper half.
+//
+// It also clears the display and draws the triangle. The loop draws the
+// whole picture again before every flip anyway, so a program of your own
+// can leave those two calls out; this one keeps them, as its first form did.
 static void new_triangle(int *x1, int *y1, int *x2, int *y2, int *x3, int *y3, ALLEGRO_COLOR *colour)
 {
     al_clear_to_color(al_map_rgb(0, 0, 0));
-    *x1 = (rand() % display_width) / 2;        // 0 to 399: lower left
-    *y1 = (rand() % display_height) / 2 + 300; // 300 to 599
-    *x2 = (rand() % display_width) / 2 + 400;  // 400 to 799: lower right
-    *y2 = (rand() % display_height) / 2 + 300; // 300 to 599
-    *x3 = rand() % display_width;              // 0 to 799: anywhere across the top
-    *y3 = (rand() % display_height) / 2;       // 0 to 299
+    *x1 = (rand() % display_width) / 2;                       // 0 to 399
+    *y1 = (rand() % display_height) / 2 + display_height / 2; // 300 to 599
+    *x2 = (rand() % display_width) / 2 + display_width / 2;   // 400 to 799
+    *y2 = (rand() % display_height) / 2 + display_height / 2; // 300 to 599
+    *x3 = rand() % display_width;                             // 0 to 799
+    *y3 = (rand() % display_height) / 2;                      // 0 to 299
     *colour = random_colour();
-    draw_triangle(*x1, *y1, *x2, *y2, *x3, *y3, *colour);
+    al_draw_filled_triangle(*x1, *y1, *x2, *y2, *x3, *y3, *colour);
 }
 
 int main(int argc, char **argv)
@@ -63,7 +61,7 @@ int main(int argc, char **argv)
     (void)argc;
     (void)argv;
 
-    // Start-up.
+    // Start-up --------------------------------------------------------------
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
     if (!al_install_keyboard())
@@ -81,6 +79,7 @@ int main(int argc, char **argv)
     ALLEGRO_COLOR colour;
     new_triangle(&x1, &y1, &x2, &y2, &x3, &y3, &colour);
 
+    // Loop ------------------------------------------------------------------
     ALLEGRO_KEYBOARD_STATE keyboard;
     ALLEGRO_MOUSE_STATE mouse;
     for (;;) {
@@ -88,22 +87,22 @@ int main(int argc, char **argv)
         al_get_keyboard_state(&keyboard);
         al_get_mouse_state(&mouse);
 
-        // Update.
+        // Update: Enter gives a new triangle; a pointer inside, a new colour.
         if (al_key_down(&keyboard, ALLEGRO_KEY_ENTER))
             new_triangle(&x1, &y1, &x2, &y2, &x3, &y3, &colour);
         if (point_in_triangle(mouse.x, mouse.y, x1, y1, x2, y2, x3, y3))
             colour = random_colour();
 
-        // Draw the whole picture again, then show it.
+        // Draw and show: the whole picture, then one flip.
         al_clear_to_color(al_map_rgb(0, 0, 0));
-        draw_triangle(x1, y1, x2, y2, x3, y3, colour);
+        al_draw_filled_triangle(x1, y1, x2, y2, x3, y3, colour);
         al_flip_display();
 
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
             break;
     }
 
-    // Teardown.
+    // Teardown --------------------------------------------------------------
     al_destroy_display(display);
     return 0;
 }

@@ -5,7 +5,7 @@
 // Keys:    Escape ends the program. Nothing else has any effect, and the
 //          window's close button does nothing: the program reads no events.
 // Watch:   the window stays black (or whatever a new window shows): nothing
-//          is drawn.
+//          is drawn. Press other keys, click the close button: it goes on.
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy; that
 //          is the price of polling without a rest.
@@ -15,30 +15,39 @@
 
 const char fatal_error_title[] = "ERREUR";
 
+const int display_width = 800;
+const int display_height = 600;
+
 int main(int argc, char **argv)
 {
     (void)argc;
     (void)argv;
 
-    // Start-up: every step is checked as soon as it returns.
+    // Start-up --------------------------------------------------------------
+    // Every step is checked as soon as it returns: a failed one goes to
+    // fatal_error, which says which step failed and ends the program.
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");
-    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("al_create_display()");
 
-    // The loop: read a fresh snapshot of the keyboard, then test it.
+    // Loop ------------------------------------------------------------------
     ALLEGRO_KEYBOARD_STATE keyboard;
     for (;;) {
+        // Input: a snapshot of the whole keyboard, taken once per pass. It
+        // says which keys are down now, not which were pressed since.
         al_get_keyboard_state(&keyboard);
+
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
             break;
     }
 
-    // Teardown: destroy what we made. The keyboard and the library itself
-    // are shut down by the exit hook that al_init() registered.
+    // Teardown --------------------------------------------------------------
+    // Destroy what we made. The keyboard and the library itself are shut
+    // down by the exit hook that al_init() registered.
     al_destroy_display(display);
     return 0;
 }

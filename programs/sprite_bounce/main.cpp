@@ -8,8 +8,8 @@
 // Keys:    Escape ends the program (hold it until the next pass sees it).
 // Watch:   every bounce picks a new speed for the axis that hit the wall
 //          (always away from it) and a new animation rate and direction, so
-//          the coin spins faster, slower, or the other way. A speed drawn as
-//          exactly 0 leaves the sprite sliding along that wall for good.
+//          the coin spins faster, slower, or the other way. Start it in a
+//          folder without the sheet: the error box names al_load_bitmap().
 // Files:   reads "all_sprites.bmp" from the folder it is started in: a BMP
 //          of at least 512 x 256 pixels, 8 cells of 64 x 64 across and 4
 //          down; the top-left pixel of each cell is its background colour.
@@ -45,10 +45,12 @@ struct sprite_record {
     int frame_direction; // -1 plays backwards, +1 forwards
 };
 
-// A random fraction from 0 to 1, in single precision.
+// A random fraction from 0 to 1, in single precision. The cast makes the
+// division one of floats: rand() / RAND_MAX alone would divide integers and
+// give 0 almost every time.
 static float random_fraction()
 {
-    return static_cast<float>(rand()) / static_cast<float>(RAND_MAX);
+    return rand() / static_cast<float>(RAND_MAX);
 }
 
 // Cuts the sheet into frame_total frames of frame_size x frame_size pixels.
@@ -66,7 +68,7 @@ static bool recup_sprite(ALLEGRO_BITMAP *sheet, ALLEGRO_BITMAP *frames[])
         al_set_target_bitmap(frame);
         int sx = (i % frames_per_row) * frame_size;
         int sy = (i / frames_per_row) * frame_size;
-        al_draw_bitmap_region(sheet, static_cast<float>(sx), static_cast<float>(sy), frame_size, frame_size, 0, 0, 0);
+        al_draw_bitmap_region(sheet, sx, sy, frame_size, frame_size, 0, 0, 0);
         frames[i] = frame;
 
         // Every pixel of the cell's background colour becomes transparent.
@@ -81,8 +83,9 @@ int main(int argc, char **argv)
     (void)argc;
     (void)argv;
 
-    // Start-up. A new seed on every run, so every run moves differently.
-    srand(static_cast<unsigned int>(time(NULL)));
+    // Start-up --------------------------------------------------------------
+    // A new seed on every run, so every run moves differently.
+    srand(time(NULL));
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
     if (!al_init_image_addon()) // lets al_load_bitmap read BMP files
@@ -102,16 +105,18 @@ int main(int argc, char **argv)
     if (!recup_sprite(sheet, frames))
         fatal_error("recup_sprite()");
     al_set_target_backbuffer(display); // draw on the window again
-    // The sheet is no longer needed; the library's shutdown releases it.
+    // The sheet is no longer needed, but this program leaves it to the
+    // library's shutdown at exit. In a program of your own, destroy it here
+    // with al_destroy_bitmap(sheet) to give its memory back at once.
 
     // The sprite record, filled with six random draws in this order:
     // position, speed, then animation rate and direction.
     sprite_record *sprite = static_cast<sprite_record *>(malloc(sizeof *sprite));
     if (!sprite)
         fatal_error("malloc()");
-    sprite->x = static_cast<float>(rand() % (display_width - frame_size));  // 0 to 735
-    sprite->y = static_cast<float>(rand() % (display_height - frame_size)); // 0 to 535
-    sprite->dx = random_fraction() * 6.0f - 3.0f;                           // -3 to 3
+    sprite->x = rand() % (display_width - frame_size);  // 0 to 735
+    sprite->y = rand() % (display_height - frame_size); // 0 to 535
+    sprite->dx = random_fraction() * 6.0f - 3.0f;       // -3 to 3
     sprite->dy = random_fraction() * 6.0f - 3.0f;
     sprite->width = frame_size;
     sprite->height = frame_size;
@@ -121,14 +126,16 @@ int main(int argc, char **argv)
     sprite->frame_delay = rand() % 3 + 1;           // 1 to 3
     sprite->frame_direction = (rand() % 2) * 2 - 1; // -1 or +1
 
-    // The loop, one pass per 1/60 s.
+    // Loop ------------------------------------------------------------------
+    // One pass, then a rest of 1/60 s.
     ALLEGRO_KEYBOARD_STATE keyboard;
     for (;;) {
+        // Input: one snapshot of the keyboard for the whole pass.
         al_get_keyboard_state(&keyboard);
 
-        // Animation: one frame step every frame_delay passes. Adding
-        // frame_count before the % keeps the operand positive, so frame 0
-        // steps back to frame 31.
+        // Update: the animation steps one frame every frame_delay passes.
+        // Adding frame_count before the % keeps the operand positive, so
+        // frame 0 steps back to frame 31.
         sprite->frame_tick = (sprite->frame_tick + 1) % sprite->frame_delay;
         if (sprite->frame_tick == 0)
             sprite->current_frame =
@@ -142,8 +149,8 @@ int main(int argc, char **argv)
             sprite->x = 0;
             sprite->dx = random_fraction() * 3.0f; // 0 to 3: to the right
             bounced = true;
-        } else if (sprite->x + static_cast<float>(sprite->width) > static_cast<float>(display_width)) {
-            sprite->x = static_cast<float>(display_width - sprite->width);
+        } else if (sprite->x + sprite->width > display_width) {
+            sprite->x = display_width - sprite->width;
             sprite->dx = random_fraction() * -3.0f; // -3 to 0: to the left
             bounced = true;
         }
@@ -151,8 +158,8 @@ int main(int argc, char **argv)
             sprite->y = 0;
             sprite->dy = random_fraction() * 3.0f; // downwards
             bounced = true;
-        } else if (sprite->y + static_cast<float>(sprite->height) > static_cast<float>(display_height)) {
-            sprite->y = static_cast<float>(display_height - sprite->height);
+        } else if (sprite->y + sprite->height > display_height) {
+            sprite->y = display_height - sprite->height;
             sprite->dy = random_fraction() * -3.0f; // upwards
             bounced = true;
         }
@@ -162,8 +169,8 @@ int main(int argc, char **argv)
             sprite->frame_direction = (rand() % 2) * 2 - 1;
         }
 
-        // Draw: black background, then the frame, whose transparent pixels
-        // let the black show through.
+        // Draw and show: black background, then the frame, whose
+        // transparent pixels let the black show through; then the rest.
         al_clear_to_color(al_map_rgb(0, 0, 0));
         al_draw_bitmap(frames[sprite->current_frame], sprite->x, sprite->y, 0);
         al_flip_display();
@@ -173,7 +180,8 @@ int main(int argc, char **argv)
             break;
     }
 
-    // Teardown: the frames before the display they belong to.
+    // Teardown --------------------------------------------------------------
+    // The frames before the display they belong to, then the record.
     for (int i = 0; i < frame_total; i++)
         al_destroy_bitmap(frames[i]);
     al_destroy_display(display);

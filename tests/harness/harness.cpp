@@ -134,7 +134,8 @@ Process::Process(const std::string &program, Options options)
     if (options.terminal) {
         // Raw: the program's bytes arrive as written, a newline not turned
         // into carriage return and newline.
-        struct termios raw {};
+        struct termios raw {
+        };
         cfmakeraw(&raw);
         if (openpty(&terminal_, &terminal_child, nullptr, &raw, nullptr) != 0)
             throw std::runtime_error("openpty failed");
@@ -512,8 +513,7 @@ bool key_seen(Desktop &desktop, const Process &program, const char *keysym_name,
               double seconds)
 {
     desktop.key(keysym_name, down);
-    return program.wait_seen([&](const hook_seen &s) { return hook_seen_key(s, allegro_keycode) == down; },
-                             seconds);
+    return program.wait_seen([&](const hook_seen &s) { return hook_seen_key(s, allegro_keycode) == down; }, seconds);
 }
 
 void Desktop::move_pointer(int screen_x, int screen_y)

@@ -89,7 +89,7 @@ struct Settings {
         double first = 0, last = 0;
     };
     std::map<std::string, Count> counts;
-    hook_seen *seen = nullptr; // shared with the test, HOOK_SEEN
+    hook_seen *seen = nullptr;  // shared with the test, HOOK_SEEN
     std::vector<Range> program; // where the program's own code is loaded
     std::mutex lock;
 };

@@ -2,7 +2,7 @@
 //
 // Shows:   what a learner sees and which library calls do it.
 // Keys:    the controls, and Escape quits.
-// Watch:   what to look for, and what to try.
+// Watch:   what to look at, and what to try.
 // Files:   none, or the files it reads from the folder it is started in.
 // Loop:    no pause (it keeps one core busy), or paced by al_rest().
 //
@@ -17,37 +17,42 @@
 // The title of this program's error box.
 const char fatal_error_title[] = "ERREUR";
 
+const int display_width = 800;
+const int display_height = 600;
+
 int main(int argc, char **argv)
 {
     (void)argc;
     (void)argv;
 
-    // Start-up: check each step as soon as it returns.
+    // Start-up --------------------------------------------------------------
+    // Check each step as soon as it returns.
     if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");
-    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("al_create_display()");
 
-    // The loop: read input, update, draw, until Escape.
+    // Loop ------------------------------------------------------------------
     ALLEGRO_KEYBOARD_STATE keyboard;
     for (;;) {
+        // Input: one snapshot of each device for the whole pass.
         al_get_keyboard_state(&keyboard);
 
-        // Update the program's state here.
+        // Update: the program's state, from the snapshots.
 
+        // Draw and show: the whole picture, then one flip.
         al_clear_to_color(al_map_rgb(0, 0, 0));
-        // Draw here.
         al_flip_display();
 
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
             break;
     }
 
-    // Teardown: what we made, in reverse order; the library shuts itself
-    // down at exit.
+    // Teardown --------------------------------------------------------------
+    // What we made, in reverse order; the library shuts itself down at exit.
     al_destroy_display(display);
     return 0;
 }
