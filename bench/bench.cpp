@@ -91,14 +91,6 @@ std::optional<Window> window_named(Desktop &d, const std::vector<std::string> &n
     return std::nullopt;
 }
 
-void quit(Desktop &d, Window w, Process &p)
-{
-    d.point_into(w, 780, 580);
-    d.tap("Escape", 0.1);
-    if (!p.wait(10))
-        p.kill();
-}
-
 // --- First frame -----------------------------------------------------------
 
 void first_frame()
@@ -114,8 +106,8 @@ void first_frame()
         int k = i % 3;
         Desktop d;
         Process p(programs[k], {.hook = false});
-        auto w = window_named(d, {"Premier programme !", "hello_window", "bare_first_frame", "bare_first_frame_dialog"},
-                              10);
+        auto w =
+            window_named(d, {"Premier programme !", "hello_window", "bare_first_frame", "bare_first_frame_dialog"}, 10);
         if (!w)
             continue;
         while (seconds_since(p.started()) < 10) {
@@ -147,7 +139,8 @@ SpriteFigures sprite_run(const std::string &program, double seconds)
     Desktop d;
     Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer,"
                                                      "al_flip_display"},
-                        .cwd = PROGRAM_DIR});
+                        .cwd = PROGRAM_DIR,
+                        .hook_library = BENCH_HOOK});
     auto w = window_named(d, {"sprite_bounce", "bare_sprite", "bare_sprite_dialog"}, 10);
     if (!w)
         return {NAN, NAN, NAN};
@@ -157,7 +150,7 @@ SpriteFigures sprite_run(const std::string &program, double seconds)
     sleep_for(seconds);
     double cpu = cpu_seconds(p.pid()) - cpu0;
     double wall = seconds_since(t0);
-    quit(d, *w, p);
+    quit_with_escape(d, p, *w);
 
     double first_bitmap = NAN, backbuffer = NAN;
     std::vector<double> flips;
@@ -222,7 +215,7 @@ void soak()
     double at_1 = peak_mib(p.pid());
     sleep_for(540);
     double at_10 = peak_mib(p.pid());
-    quit(d, *w, p);
+    quit_with_escape(d, p, *w);
     add("sprite_bounce: peak memory, 10 min against 1 min", "MiB", at_10, at_1, "<= +1 MiB");
 }
 
@@ -256,7 +249,7 @@ double pointer_latency(const std::string &program, const std::vector<std::string
             times.push_back(seconds_since(t0) * 1000);
         sleep_for(0.05);
     }
-    quit(d, *w, p);
+    quit_with_escape(d, p, *w);
     return median(times);
 }
 
@@ -294,14 +287,15 @@ double pass_rate(const std::string &program, const std::string &call, const std:
     Desktop d;
     d.move_pointer(700, 500);
     bool bare = !mode.empty();
-    Process p(
-        bare ? std::string(BENCH_DIR) + "/bare_poll" : program,
-        {.env = {"HOOK_COUNT=" + call}, .args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{}});
+    Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : program,
+              {.env = {"HOOK_COUNT=" + call},
+               .args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{},
+               .hook_library = BENCH_HOOK});
     auto w = window_named(d, {bare ? "bare_poll" : program}, 10);
     if (!w)
         return NAN;
     sleep_for(quick ? 1.0 : 3.0);
-    quit(d, *w, p);
+    quit_with_escape(d, p, *w);
     for (const auto &line : p.log("count")) {
         std::istringstream in(line);
         std::string word, counted;
@@ -367,7 +361,7 @@ double key_latency(bool bare)
         d.key("Up", false);
         sleep_for(0.05);
     }
-    quit(d, *w, p);
+    quit_with_escape(d, p, *w);
     return median(times);
 }
 

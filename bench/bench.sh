@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 need_packages $build_packages $test_packages
 
 dir="$root/build/bench"
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON >/dev/null
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON >/dev/null
 cmake --build "$dir" --target bench -j "$(nproc)" >/dev/null
 
 . "$root/tools/xvfb.sh"

@@ -3,9 +3,10 @@
 #   read_program_list(<file>)
 #
 # sets PROGRAM_NAMES (in the list's order) and, for each name,
-# PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS and
-# _TRY; a malformed line stops with a message naming it. Used by the build
-# (programs/CMakeLists.txt) and by tools/programs.cmake.
+# PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS, _TRY,
+# _CAPTION and _GALLERY; a malformed line stops with a message naming it.
+# Used by the build (programs/CMakeLists.txt) and by tools/programs.cmake;
+# tools/programs.sh reads the same list for the shell scripts.
 function(read_program_list file)
   file(STRINGS "${file}" lines REGEX "^[a-z]")
   set(names "")
@@ -13,13 +14,13 @@ function(read_program_list file)
     string(REPLACE "|" ";" fields "${line}")
     list(TRANSFORM fields STRIP)
     list(LENGTH fields count)
-    if(NOT count EQUAL 7)
-      message(FATAL_ERROR "programs.list: '${line}' has ${count} fields, not 7")
+    if(NOT count EQUAL 9)
+      message(FATAL_ERROR "programs.list: '${line}' has ${count} fields, not 9")
     endif()
     list(GET fields 0 name)
     list(APPEND names ${name})
     set(i 1)
-    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY)
+    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY CAPTION GALLERY)
       list(GET fields ${i} value)
       if(key STREQUAL "ADDONS" OR key STREQUAL "DATA")
         string(REPLACE " " ";" value "${value}")

@@ -15,34 +15,28 @@ namespace
 
 const Rgb black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0}, green{0, 255, 0};
 
-struct BoxRun {
-    Desktop desktop;
-    std::unique_ptr<Process> p;
-    Window window = 0;
+// box_overlap with the pointer parked at (px, py) of the screen, where its
+// window opens at (0, 0).
+struct BoxRun : Lesson {
     BoxRun(int px, int py, std::vector<std::string> env = {})
+        : Lesson("box_overlap", {.env = with_trace(env)}, {.pointer_x = px, .pointer_y = py})
     {
-        desktop.move_pointer(px, py);
-        env.push_back("HOOK_TRACE=al_flip_display,al_draw_filled_rectangle");
-        p = std::make_unique<Process>("box_overlap", Options{.env = env});
-        window = wait_for_window(desktop, *p, "box_overlap");
-        sleep_for(0.2);
     }
-    // Moves the square's corner to (x, y) and returns the picture.
+    static std::vector<std::string> with_trace(std::vector<std::string> env)
+    {
+        env.push_back("HOOK_TRACE=al_flip_display,al_draw_filled_rectangle");
+        return env;
+    }
+    // Moves the square's corner to (x, y) and returns the picture, once the
+    // program has seen the pointer there and shown the square.
     Image square_at(int x, int y)
     {
-        desktop.point_into(window, x, y);
-        sleep_for(0.1);
-        return desktop.capture(window);
+        EXPECT_TRUE(point(x, y)) << "the pointer never seen at " << x << ", " << y;
+        return capture_when([&](const Image &img) { return img.at(x + 2, y + 2) != black; });
     }
     size_t flips()
     {
-        return p->log("al_flip_display").size();
-    }
-    int quit()
-    {
-        desktop.tap("Escape");
-        auto status = p->wait(10);
-        return status ? *status : -1;
+        return p().log("al_flip_display").size();
     }
 };
 
@@ -71,7 +65,7 @@ TEST(BoxOverlap, TheRectangleComesFromTheFirstFourDraws)
     EXPECT_EQ(img.count(blue), w * h);
     EXPECT_EQ(img.at(22, 590), green);
     EXPECT_EQ(run.quit(), 0);
-    EXPECT_EQ(run.p->sanitizer_report(), "");
+    EXPECT_EQ(run.p().sanitizer_report(), "");
 }
 
 // A rectangle fixed through the generator: 200 x 150 at (300, 200), so it
@@ -139,7 +133,7 @@ TEST(BoxOverlap, APointerAtRestCostsNoDrawingAndEscapeStillEndsIt)
     run.square_at(60, 60);
     size_t flips = run.flips();
     EXPECT_GE(flips, 1u);
-    sleep_for(0.5);
+    ASSERT_TRUE(run.passes(100000));
     EXPECT_EQ(run.flips(), flips) << "flips while the pointer rested";
     run.square_at(61, 60);
     EXPECT_EQ(run.flips(), flips + 1) << "one move, one picture";
@@ -151,7 +145,7 @@ TEST(BoxOverlap, APointerReadAtMinusOneDrawsNothingUntilItMoves)
     // The pointer is reported at (-1, -1) until it moves: the position
     // matches "never drawn", so the first passes draw nothing.
     BoxRun run(40, 40, {"HOOK_MOUSE_FIRST=-1,-1"});
-    sleep_for(0.3);
+    ASSERT_TRUE(run.passes(100000));
     EXPECT_EQ(run.flips(), 0u);
     Image img = run.square_at(60, 60);
     EXPECT_GE(run.flips(), 1u);

@@ -16,28 +16,21 @@ std::string lines(int button, int n)
     return out;
 }
 
-// Holds the X buttons over the window, `presses` times, then quits.
-std::string hold_buttons(Process &p, const std::vector<int> &x_buttons, int presses)
+// Holds the X buttons over the window, `presses` times, each time until the
+// program has seen them down, for many passes, and until it has seen them
+// up; then quits. The program's output, or what went wrong.
+std::string hold_buttons(Lesson &run, const std::vector<int> &x_buttons, int presses)
 {
-    Desktop desktop;
-    auto window = desktop.find_window("button_limiter");
-    if (!window)
-        return "no window";
-    desktop.point_into(*window, 400, 300);
-    sleep_for(0.1);
+    if (!run.point(400, 300))
+        return "the pointer never seen over the window";
     for (int press = 0; press < presses; press++) {
-        for (int b : x_buttons)
-            desktop.button(b, true);
-        sleep_for(0.3);
-        for (int b : x_buttons)
-            desktop.button(b, false);
-        sleep_for(0.1);
+        if (!run.press_buttons(x_buttons) || !run.passes(1000) || !run.release_buttons(x_buttons))
+            return "press " + std::to_string(press + 1) + " not seen";
     }
-    desktop.tap("Escape");
-    auto status = p.wait(5);
+    int status = run.quit();
     if (status != 0)
-        return "status " + std::to_string(status.value_or(-1)) + "\n" + p.err();
-    return p.out();
+        return "status " + std::to_string(status) + "\n" + run.p().err();
+    return run.p().out();
 }
 
 struct Press {
@@ -64,17 +57,17 @@ class ButtonHold : public testing::TestWithParam<Press>
 TEST_P(ButtonHold, WritesItsNumberTwicePerPress)
 {
     const Press &press = GetParam();
-    Process p("button_limiter");
-    EXPECT_EQ(hold_buttons(p, {press.x_button}, 2), lines(press.button, 2) + lines(press.button, 2));
-    EXPECT_EQ(p.sanitizer_report(), "");
+    Lesson run("button_limiter");
+    EXPECT_EQ(hold_buttons(run, {press.x_button}, 2), lines(press.button, 2) + lines(press.button, 2));
+    EXPECT_EQ(run.p().sanitizer_report(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ButtonHold, testing::ValuesIn(presses));
 
 TEST(ButtonLimiter, ButtonsHeldTogetherEachWriteTwice)
 {
-    Process p("button_limiter");
-    std::string out = hold_buttons(p, {1, 3}, 1);
+    Lesson run("button_limiter");
+    std::string out = hold_buttons(run, {1, 3}, 1);
     auto count = [&](const std::string &line) {
         size_t n = 0;
         for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
@@ -88,8 +81,9 @@ TEST(ButtonLimiter, ButtonsHeldTogetherEachWriteTwice)
 
 TEST(ButtonLimiter, AMouseWithNoButtonsWritesNothingAndEscapeStillEndsIt)
 {
-    Process p("button_limiter", {.env = {"HOOK_MOUSE_BUTTONS=0", "HOOK_TRACE=al_get_mouse_num_buttons"}});
-    EXPECT_EQ(hold_buttons(p, {1, 3}, 1), "");
+    Lesson run("button_limiter", {.env = {"HOOK_MOUSE_BUTTONS=0", "HOOK_TRACE=al_get_mouse_num_buttons"}});
+    Process &p = run.p();
+    EXPECT_EQ(hold_buttons(run, {1, 3}, 1), "");
     // Only main asked for the count: the routine, which asks on its first
     // call when it makes the table, was never called.
     EXPECT_EQ(p.log("al_get_mouse_num_buttons").size(), 1u);
@@ -101,23 +95,23 @@ TEST(ButtonLimiter, TheRoutineAsksForTheCountOnceAndTheProgramNeverFreezes)
     // Asking for the count on every call, thousands of times a second, froze
     // the library now and then while a button was pressed. Ten presses in a
     // row, each of them seen.
-    Process p("button_limiter", {.env = {"HOOK_TRACE=al_get_mouse_num_buttons"}});
-    std::string out = hold_buttons(p, {1}, 10);
+    Lesson run("button_limiter", {.env = {"HOOK_TRACE=al_get_mouse_num_buttons"}});
+    std::string out = hold_buttons(run, {1}, 10);
     std::string expected;
     for (int i = 0; i < 10; i++)
         expected += lines(1, 2);
     EXPECT_EQ(out, expected);
-    EXPECT_EQ(p.log("al_get_mouse_num_buttons").size(), 2u); // main, then the routine's first call
+    EXPECT_EQ(run.p().log("al_get_mouse_num_buttons").size(), 2u); // main, then the routine's first call
 }
 
 TEST(ButtonLimiter, ACountThatGrowsAfterTheFirstCallStaysInsideTheTable)
 {
     // main reads 10 buttons, the routine's first call 3 (a table of 4), every
     // later call 10 again: buttons 4 to 10 must not write past the table.
-    Process p("button_limiter", {.env = {"HOOK_MOUSE_BUTTONS=10,3,10"}});
-    std::string out = hold_buttons(p, {1}, 1);
+    Lesson run("button_limiter", {.env = {"HOOK_MOUSE_BUTTONS=10,3,10"}});
+    std::string out = hold_buttons(run, {1}, 1);
     EXPECT_EQ(out, lines(1, 2));
-    EXPECT_EQ(p.sanitizer_report(), "");
+    EXPECT_EQ(run.p().sanitizer_report(), "");
 }
 
 } // namespace

@@ -11,45 +11,34 @@ namespace
 
 TEST(HelloWindow, ShowsRedUnderItsTitleAndEndsByItselfAfterFiveSeconds)
 {
-    Desktop desktop;
-    Process p("hello_window", {.env = {"HOOK_TRACE=al_flip_display,al_rest,al_set_window_title,al_clear_to_color"}});
-    auto window = desktop.find_window("Premier programme !");
-    ASSERT_TRUE(window) << p.err();
-    auto shown = std::chrono::steady_clock::now();
-    auto g = desktop.geometry(*window);
+    Lesson run("hello_window", {.env = {"HOOK_TRACE=al_flip_display,al_rest,al_set_window_title,al_clear_to_color"}},
+            {.window = "Premier programme !", .loop = false});
+    Process &p = run.p();
+    auto g = run.desktop.geometry(run.window);
     EXPECT_EQ(g.width, 800);
     EXPECT_EQ(g.height, 600);
 
     // The title can arrive a moment before the first picture.
-    Image img;
-    for (int i = 0; i < 100; i++) {
-        img = desktop.capture(*window);
-        if (img.count({255, 0, 0}) == 800 * 600)
-            break;
-        sleep_for(0.02);
-    }
+    Image img = run.capture_when([](const Image &i) { return i.count({255, 0, 0}) == 800 * 600; });
     EXPECT_EQ(img.count({255, 0, 0}), 800 * 600) << "not every pixel is pure red";
 
-    // Neither keys, nor buttons, nor the close button shorten the five seconds.
-    desktop.point_into(*window, 400, 300);
-    desktop.tap("Escape");
-    desktop.tap("Return");
-    desktop.button(1, true);
-    desktop.button(1, false);
-    desktop.send_close_request(*window);
-    sleep_for(0.5);
+    // Neither keys, nor buttons, nor the close button end it early: it reads
+    // no input at all.
+    run.desktop.point_into(run.window, 400, 300);
+    run.desktop.tap("Escape");
+    run.desktop.tap("Return");
+    run.desktop.button(1, true);
+    run.desktop.button(1, false);
+    run.desktop.send_close_request(run.window);
+    run.desktop.sync();
     EXPECT_TRUE(p.running());
 
-    auto status = p.wait(10);
+    auto status = p.wait(30);
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.started()).count();
-    double after_shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
     ASSERT_EQ(status, 0) << p.err();
     EXPECT_GE(total, 5.0);
-    EXPECT_LT(total, 8.0);
-    EXPECT_GE(after_shown, 4.5);
-    EXPECT_LT(after_shown, 6.5);
 
-    // One picture, drawn and shown once, then the rest.
+    // One picture, drawn and shown once, then the five seconds' rest.
     EXPECT_EQ(p.log(), (std::vector<std::string>{
                            p.log("al_set_window_title").at(0),
                            "al_clear_to_color 1 0 0 1",

@@ -19,11 +19,24 @@ std::string lines(const std::vector<std::pair<const char *, int>> &counts)
     return out;
 }
 
-// Waits for the window and puts the pointer over it: keys go to the window
-// under the pointer.
-void point_into_window(Desktop &desktop, const Process &p)
+size_t count(const std::string &text, const std::string &line)
 {
-    desktop.point_into(wait_for_window(desktop, p, "key_limiter"), 400, 300);
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        n++;
+    return n;
+}
+
+// The pointer over the window: keys go to the window under the pointer.
+Start over_the_window = {.pointer_x = 400, .pointer_y = 300};
+
+// Holds the keys together until the program has seen them down, for many
+// passes more (far past the highest limit), then until it has seen them up.
+void hold(Lesson &run, const std::vector<const char *> &keys)
+{
+    ASSERT_TRUE(run.press(keys)) << "never seen down";
+    ASSERT_TRUE(run.passes(1000));
+    ASSERT_TRUE(run.release(keys)) << "never seen up";
 }
 
 struct Hold {
@@ -55,63 +68,40 @@ class KeyHold : public testing::TestWithParam<Hold>
 
 TEST_P(KeyHold, WritesItsLineUpToItsLimitPerPress)
 {
-    const Hold &hold = GetParam();
-    Desktop desktop;
-    Process p("key_limiter");
-    point_into_window(desktop, p);
-    for (int press = 0; press < hold.presses; press++) {
-        desktop.keys(hold.keys, true);
-        sleep_for(0.3); // thousands of passes see it held
-        desktop.keys(hold.keys, false);
-        sleep_for(0.1); // and as many see it up
-    }
-    desktop.tap("Escape");
-    ASSERT_EQ(p.wait(5), 0) << p.err();
-    EXPECT_EQ(p.out(), hold.expected);
-    EXPECT_EQ(p.sanitizer_report(), "");
+    const Hold &h = GetParam();
+    Lesson run("key_limiter", {}, over_the_window);
+    for (int press = 0; press < h.presses; press++)
+        hold(run, h.keys);
+    ASSERT_EQ(run.quit(), 0) << run.p().err();
+    EXPECT_EQ(run.p().out(), h.expected);
+    EXPECT_EQ(run.p().sanitizer_report(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, KeyHold, testing::ValuesIn(holds));
 
-// Several arrows held together: each reaches its own limit. Within one pass
-// the lines come Up, Right, Down, Left, and the first pass sees all four, so
-// the output begins with one line of each in that order.
+// Several arrows held together: each reaches its own limit.
 TEST(KeyLimiter, ArrowsHeldTogetherEachReachTheirOwnLimit)
 {
-    Desktop desktop;
-    Process p("key_limiter");
-    point_into_window(desktop, p);
-    desktop.keys({"Up", "Right", "Down", "Left"}, true);
-    sleep_for(0.3);
-    desktop.keys({"Up", "Right", "Down", "Left"}, false);
-    sleep_for(0.1);
-    desktop.tap("Escape");
-    ASSERT_EQ(p.wait(5), 0);
-    std::string out = p.out();
-    auto count = [&](const std::string &line) {
-        size_t n = 0;
-        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
-            n++;
-        return n;
-    };
-    EXPECT_EQ(count("touche UP pressee\n"), 1u);
-    EXPECT_EQ(count("touche RIGHT pressee\n"), 2u);
-    EXPECT_EQ(count("touche DOWN pressee\n"), 3u);
-    EXPECT_EQ(count("touche LEFT pressee\n"), 10u);
+    Lesson run("key_limiter", {}, over_the_window);
+    hold(run, {"Up", "Right", "Down", "Left"});
+    ASSERT_EQ(run.quit(), 0);
+    std::string out = run.p().out();
+    EXPECT_EQ(count(out, "touche UP pressee\n"), 1u);
+    EXPECT_EQ(count(out, "touche RIGHT pressee\n"), 2u);
+    EXPECT_EQ(count(out, "touche DOWN pressee\n"), 3u);
+    EXPECT_EQ(count(out, "touche LEFT pressee\n"), 10u);
 }
 
 // Escape ends the program on the pass that sees it, after that pass's arrow
-// tests: an arrow pressed just before Escape is still written.
+// tests: an arrow pressed with Escape is still written.
 TEST(KeyLimiter, TheLastPassStillWritesItsArrowLines)
 {
-    Desktop desktop;
-    Process p("key_limiter");
-    point_into_window(desktop, p);
-    desktop.keys({"Up", "Escape"}, true);
-    auto status = p.wait(5);
-    desktop.keys({"Up", "Escape"}, false);
+    Lesson run("key_limiter", {}, over_the_window);
+    run.desktop.keys({"Up", "Escape"}, true);
+    auto status = run.p().wait(30);
+    run.desktop.keys({"Up", "Escape"}, false);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(p.out(), "touche UP pressee\n");
+    EXPECT_EQ(run.p().out(), "touche UP pressee\n");
 }
 
 TEST(KeyLimiter, EscapeHeldAtTheStartEndsTheFirstPass)
@@ -120,7 +110,7 @@ TEST(KeyLimiter, EscapeHeldAtTheStartEndsTheFirstPass)
     desktop.move_pointer(400, 300);
     desktop.key("Escape", true);
     Process p("key_limiter");
-    auto status = p.wait(10);
+    auto status = p.wait(30);
     desktop.key("Escape", false);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(p.out(), "");

@@ -42,6 +42,30 @@ ALLEGRO_MOUSE_STATE buttons_down(std::vector<int> buttons)
     return state;
 }
 
+// Every test starts from fresh counters: a pass that sees no key down ends
+// every key's press, and the button table is made anew by the next call.
+class Limiters : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ALLEGRO_KEYBOARD_STATE none = keys_down({});
+        for (int k = 0; k < ALLEGRO_KEY_MAX; k++)
+            key_down_limited(&none, k, 1);
+        forget_button_table();
+        test_button_count = 3;
+    }
+    void TearDown() override
+    {
+        forget_button_table();
+    }
+    static void forget_button_table()
+    {
+        std::free(button_repeat_counts);
+        button_repeat_counts = nullptr;
+    }
+};
+
 // One row: is the key down in this pass, and what must the routine answer?
 struct Step {
     bool down;
@@ -57,7 +81,7 @@ void play(int keycode, int limit, const std::vector<Step> &steps)
     }
 }
 
-TEST(KeyDownLimited, ReportsAPressUpToItsLimitThenWaitsForARelease)
+TEST_F(Limiters, KeyReportsAPressUpToItsLimitThenWaitsForARelease)
 {
     // Held five passes, up one pass, down again: the limit 2 example.
     play(ALLEGRO_KEY_RIGHT, 2,
@@ -69,7 +93,7 @@ TEST(KeyDownLimited, ReportsAPressUpToItsLimitThenWaitsForARelease)
     play(ALLEGRO_KEY_LEFT, -1, {{true, false}, {false, false}, {true, false}});
 }
 
-TEST(KeyDownLimited, OnePassSeenUpResetsTheCountAndKeysCountApart)
+TEST_F(Limiters, KeyOnePassSeenUpResetsTheCountAndKeysCountApart)
 {
     // Ten reports for Left, with Up held alongside: each key its own counter.
     for (int pass = 0; pass < 12; pass++) {
@@ -87,10 +111,8 @@ TEST(KeyDownLimited, OnePassSeenUpResetsTheCountAndKeysCountApart)
     EXPECT_FALSE(key_down_limited(&last, ALLEGRO_KEY_MAX - 1, 1));
 }
 
-// The button tests share the routine's one table: they run in this order.
-TEST(MouseButtonDownLimited, MakesItsTableOnFirstUseAndReportsTwicePerPress)
+TEST_F(Limiters, ButtonMakesItsTableOnFirstUseAndReportsTwicePerPress)
 {
-    test_button_count = 3;
     ASSERT_EQ(button_repeat_counts, nullptr);
     ALLEGRO_MOUSE_STATE left = buttons_down({1}), none = buttons_down({});
     EXPECT_TRUE(mouse_button_down_limited(&left, 1, 2));
@@ -109,9 +131,8 @@ TEST(MouseButtonDownLimited, MakesItsTableOnFirstUseAndReportsTwicePerPress)
     EXPECT_FALSE(mouse_button_down_limited(&both, 2, 2));
 }
 
-TEST(MouseButtonDownLimited, ANumberAboveTheCountIsTheHighestButton)
+TEST_F(Limiters, ButtonANumberAboveTheCountIsTheHighestButton)
 {
-    test_button_count = 3;
     ALLEGRO_MOUSE_STATE middle = buttons_down({3}), none = buttons_down({});
     EXPECT_FALSE(mouse_button_down_limited(&none, 3, 2));
     EXPECT_TRUE(mouse_button_down_limited(&middle, 7, 2)); // counts on button 3
@@ -120,21 +141,38 @@ TEST(MouseButtonDownLimited, ANumberAboveTheCountIsTheHighestButton)
     EXPECT_FALSE(mouse_button_down_limited(&middle, 5, 2));
 }
 
-TEST(MouseButtonDownLimited, ACountThatGrowsLaterStaysInsideTheTable)
+TEST_F(Limiters, ButtonACountThatGrowsLaterStaysInsideTheTable)
 {
-    // The table was made for 3 buttons. Were the mouse to report 10 now,
-    // button 8 would be entry 8 of a 4-entry table: the sanitizer build
-    // reports any such write. It counts on the table's last entry instead.
-    // The routine also asks for the count only once, so the new count is
+    // The first call makes a table for 3 buttons. Were the mouse to report
+    // 10 later, button 8 would be entry 8 of a 4-entry table: the sanitizer
+    // build reports any such write. It counts on the table's last entry
+    // instead. The routine asks for the count only once, so the new count is
     // never seen.
-    test_button_count = 10;
     ALLEGRO_MOUSE_STATE none = buttons_down({}), middle = buttons_down({3});
     EXPECT_FALSE(mouse_button_down_limited(&none, 8, 2));
+    test_button_count = 10;
     EXPECT_TRUE(mouse_button_down_limited(&middle, 8, 2));
     EXPECT_TRUE(mouse_button_down_limited(&middle, 10, 2));
     EXPECT_FALSE(mouse_button_down_limited(&middle, 3, 2));
-    std::free(button_repeat_counts);
-    button_repeat_counts = nullptr;
+}
+
+TEST_F(Limiters, ButtonANumberBelowOneIsButtonOne)
+{
+    // Button 0 or -1 would shift by a negative amount in the library and
+    // read the table before its start (the sanitizer build reports both).
+    ALLEGRO_MOUSE_STATE left = buttons_down({1}), none = buttons_down({});
+    EXPECT_FALSE(mouse_button_down_limited(&none, 0, 2));
+    EXPECT_TRUE(mouse_button_down_limited(&left, 0, 2)); // counts on button 1
+    EXPECT_TRUE(mouse_button_down_limited(&left, -1, 2));
+    EXPECT_FALSE(mouse_button_down_limited(&left, 1, 2));
+}
+
+TEST_F(Limiters, ButtonAMouseWithoutButtonsReportsNone)
+{
+    test_button_count = 0;
+    ALLEGRO_MOUSE_STATE all = buttons_down({1, 2, 3});
+    for (int button : {-1, 0, 1, 2})
+        EXPECT_FALSE(mouse_button_down_limited(&all, button, 2)) << "button " << button;
 }
 
 } // namespace

@@ -55,39 +55,35 @@ Triangle first_triangle()
 const char *trace = "HOOK_TRACE=rand,al_get_keyboard_state,al_clear_to_color,al_draw_filled_triangle,"
                     "al_flip_display,al_destroy_display";
 
-// Starts shape_probe with the pointer parked at (px, py) and waits for its
-// window.
-struct ProbeRun {
-    Desktop desktop;
-    std::unique_ptr<Process> p;
-    Window window = 0;
+// shape_probe with the pointer parked at (px, py) of the screen, where its
+// window opens at (0, 0).
+struct ProbeRun : Lesson {
     ProbeRun(int px, int py, std::vector<std::string> env = {})
+        : Lesson("shape_probe", {.env = with_trace(env)}, {.pointer_x = px, .pointer_y = py})
     {
-        desktop.move_pointer(px, py);
+    }
+    static std::vector<std::string> with_trace(std::vector<std::string> env)
+    {
         env.push_back(trace);
-        p = std::make_unique<Process>("shape_probe", Options{.env = env});
-        window = wait_for_window(desktop, *p, "shape_probe");
-        sleep_for(0.3);
+        return env;
     }
     size_t draws()
     {
-        return p->log("rand").size();
+        return p().log("rand").size();
     }
     // Does the program draw new colours while the pointer rests at (x, y)?
+    // A hundred passes decide: inside, every pass draws three numbers.
     bool reacts_at(int x, int y)
     {
-        desktop.point_into(window, x, y);
-        sleep_for(0.15);
+        EXPECT_TRUE(point(x, y)) << "the pointer never seen at " << x << ", " << y;
         size_t before = draws();
-        sleep_for(0.3);
+        EXPECT_TRUE(passes(100));
         return draws() > before;
     }
     int quit()
     {
-        desktop.point_into(window, 2, 2);
-        desktop.tap("Escape");
-        auto status = p->wait(10);
-        return status ? *status : -1;
+        desktop.point_into(window, 2, 2); // outside every triangle of these tests
+        return Lesson::quit();
     }
 };
 
@@ -96,9 +92,12 @@ TEST(ShapeProbe, TheFirstTriangleIsTheUnseededGeneratorsAndTheSameEveryRun)
     Triangle t = first_triangle();
     Image pictures[2];
     for (Image &picture : pictures) {
-        ProbeRun run(900, 700); // outside the window, so outside the triangle
-        picture = run.desktop.capture(run.window);
-        auto drawn = run.p->log("al_draw_filled_triangle");
+        ProbeRun run(900, 700);     // outside the window, so outside the triangle
+        ASSERT_TRUE(run.passes(2)); // the first picture is shown
+        picture = run.capture_when([&](const Image &img) {
+            return img.at(t.centre_x(), t.centre_y()) != Rgb{0, 0, 0};
+        });
+        auto drawn = run.p().log("al_draw_filled_triangle");
         ASSERT_FALSE(drawn.empty());
         std::ostringstream expected;
         expected << "al_draw_filled_triangle " << t.x1 << " " << t.y1 << " " << t.x2 << " " << t.y2 << " " << t.x3
@@ -106,7 +105,7 @@ TEST(ShapeProbe, TheFirstTriangleIsTheUnseededGeneratorsAndTheSameEveryRun)
         EXPECT_EQ(drawn[0].compare(0, expected.str().size(), expected.str()), 0) << drawn[0];
         EXPECT_EQ(run.draws(), 9u) << "nine draws, and none while the pointer is outside";
         EXPECT_EQ(run.quit(), 0);
-        EXPECT_EQ(run.p->sanitizer_report(), "");
+        EXPECT_EQ(run.p().sanitizer_report(), "");
     }
     EXPECT_EQ(pictures[0].at(t.centre_x(), t.centre_y()), t.colour);
     EXPECT_EQ(pictures[0].at(5, 595), (Rgb{0, 0, 0}));
@@ -162,12 +161,13 @@ TEST(ShapeProbe, ThePointerInsideRepaintsAndOutsideTheColourStays)
     for (const Place &place : inside) {
         SCOPED_TRACE(place.what);
         EXPECT_TRUE(run.reacts_at(place.x, place.y));
+        // What a person sees: the colour keeps changing.
         std::set<std::tuple<int, int, int>> colours;
-        for (int i = 0; i < 5; i++) {
-            Rgb c = run.desktop.capture(run.window).at(t.centre_x(), t.centre_y());
+        run.capture_when([&](const Image &img) {
+            Rgb c = img.at(t.centre_x(), t.centre_y());
             colours.insert({c.r, c.g, c.b});
-            sleep_for(0.05);
-        }
+            return colours.size() >= 3;
+        });
         EXPECT_GE(colours.size(), 3u) << "the triangle does not flicker";
     }
 
@@ -176,7 +176,7 @@ TEST(ShapeProbe, ThePointerInsideRepaintsAndOutsideTheColourStays)
     Rgb kept = run.desktop.capture(run.window).at(t.centre_x(), t.centre_y());
     EXPECT_NE(kept, (Rgb{0, 0, 0}));
     for (int i = 0; i < 5; i++) {
-        sleep_for(0.1);
+        ASSERT_TRUE(run.passes(50));
         EXPECT_EQ(run.desktop.capture(run.window).at(t.centre_x(), t.centre_y()), kept);
     }
     EXPECT_EQ(run.quit(), 0);
@@ -198,14 +198,14 @@ std::vector<int> draws_per_pass(const std::vector<std::string> &log)
 TEST(ShapeProbe, EnterGivesANewTriangleOnBlackAndOneEveryPassWhileHeld)
 {
     ProbeRun run(5, 5); // over the window, outside the first triangle
-    run.desktop.key("Return", true);
-    sleep_for(0.3);
-    run.desktop.key("Return", false);
-    sleep_for(0.3);
+    ASSERT_TRUE(run.press({"Return"}));
+    ASSERT_TRUE(run.passes(20));
+    ASSERT_TRUE(run.release({"Return"}));
+    ASSERT_TRUE(run.passes(2));
 
     // While Enter was down, every pass made a new triangle: nine draws (twelve
     // when the pointer happened to be inside it). Before and after, none.
-    std::vector<int> passes = draws_per_pass(run.p->log());
+    std::vector<int> passes = draws_per_pass(run.p().log());
     size_t first = passes.size(), last = 0;
     for (size_t i = 0; i < passes.size(); i++) {
         EXPECT_TRUE(passes[i] == 0 || passes[i] == 3 || passes[i] == 9 || passes[i] == 12) << passes[i];
@@ -220,7 +220,7 @@ TEST(ShapeProbe, EnterGivesANewTriangleOnBlackAndOneEveryPassWhileHeld)
         EXPECT_GE(passes[i], 9) << "pass " << i << " inside the hold made no new triangle";
 
     // The screen shows the last triangle alone, on black.
-    auto drawn = run.p->log("al_draw_filled_triangle");
+    auto drawn = run.p().log("al_draw_filled_triangle");
     std::istringstream last_drawn(drawn.back().substr(drawn.back().find(' ')));
     double v[9];
     for (double &d : v)
@@ -232,7 +232,7 @@ TEST(ShapeProbe, EnterGivesANewTriangleOnBlackAndOneEveryPassWhileHeld)
                int(v[4]),
                int(v[5]),
                {int(v[6] * 255 + 0.5), int(v[7] * 255 + 0.5), int(v[8] * 255 + 0.5)}};
-    Image img = run.desktop.capture(run.window);
+    Image img = run.capture_when([&](const Image &i) { return i.at(t.centre_x(), t.centre_y()) == t.colour; });
     int lit = 0, stray = 0;
     for (int y = 0; y < 600; y++)
         for (int x = 0; x < 800; x++) {
@@ -252,7 +252,7 @@ TEST(ShapeProbe, ThePassThatSeesEscapeStillDrawsAndFlips)
 {
     ProbeRun run(900, 700);
     EXPECT_EQ(run.quit(), 0);
-    auto log = run.p->log();
+    auto log = run.p().log();
     ASSERT_GE(log.size(), 5u);
     std::vector<std::string> tail(log.end() - 5, log.end());
     EXPECT_EQ(tail[0], "al_get_keyboard_state");

@@ -10,15 +10,10 @@ namespace
 
 TEST(Skeleton, EscapeEndsItWithStatus0)
 {
-    Desktop desktop;
-    Process p("skeleton");
-    auto window = desktop.find_window("skeleton");
-    ASSERT_TRUE(window) << p.err();
-    desktop.point_into(*window, 400, 300);
-    desktop.tap("Escape");
-    EXPECT_EQ(p.wait(5), 0) << p.err();
-    EXPECT_EQ(p.out(), "");
-    EXPECT_EQ(p.sanitizer_report(), "");
+    Lesson run("skeleton");
+    EXPECT_EQ(run.quit(), 0) << run.p().err();
+    EXPECT_EQ(run.p().out(), "");
+    EXPECT_EQ(run.p().sanitizer_report(), "");
 }
 
 TEST(Skeleton, EscapeHeldBeforeTheLoopEndsItOnTheFirstPass)
@@ -29,28 +24,25 @@ TEST(Skeleton, EscapeHeldBeforeTheLoopEndsItOnTheFirstPass)
     desktop.move_pointer(400, 300);
     desktop.key("Escape", true);
     Process p("skeleton");
-    auto status = p.wait(10);
+    auto status = p.wait(30);
     desktop.key("Escape", false);
     EXPECT_EQ(status, 0) << p.err();
 }
 
 TEST(Skeleton, OtherKeysAndTheCloseButtonChangeNothing)
 {
-    Desktop desktop;
-    Process p("skeleton");
-    auto window = desktop.find_window("skeleton");
-    ASSERT_TRUE(window);
-    desktop.point_into(*window, 400, 300);
-    for (const char *key : {"a", "Return", "space", "q", "Up", "F4", "Control_L", "KP_Enter"})
-        desktop.tap(key, 0.15);
-    desktop.send_close_request(*window);
-    sleep_for(0.5);
-    EXPECT_TRUE(p.running());
-    EXPECT_TRUE(desktop.find_window("skeleton", 0));
-
-    desktop.point_into(*window, 400, 300);
-    desktop.tap("Escape");
-    EXPECT_EQ(p.wait(5), 0);
+    Lesson run("skeleton", {}, {.pointer_x = 400, .pointer_y = 300});
+    for (const char *key : {"a", "Return", "space", "q", "Up", "F4", "Control_L", "KP_Enter"}) {
+        ASSERT_TRUE(run.press({key})) << key << " never seen down";
+        ASSERT_TRUE(run.release({key})) << key << " never seen up";
+    }
+    run.desktop.send_close_request(run.window);
+    run.desktop.sync();
+    // Many passes later it still runs, its window still there.
+    ASSERT_TRUE(run.passes(100000)) << "status " << run.p().wait(0).value_or(-1);
+    EXPECT_TRUE(run.p().running());
+    EXPECT_TRUE(run.desktop.find_window("skeleton", 0));
+    EXPECT_EQ(run.quit(), 0);
 }
 
 } // namespace

@@ -64,18 +64,13 @@ std::vector<std::string> words(const std::string &line)
     return out;
 }
 
-// Runs sprite_bounce in `dir` until its window shows, presses Escape, and
-// returns the exit status.
-int run_and_quit(Desktop &desktop, Process &p, double run_seconds = 0.3)
+// sprite_bounce, let run for `passes` passes of its loop, then ended with
+// Escape; its exit status.
+int run_and_quit(Lesson &run, uint64_t passes = 5)
 {
-    auto window = desktop.find_window("sprite_bounce", 15);
-    if (!window)
-        return -1;
-    sleep_for(run_seconds);
-    desktop.point_into(*window, 400, 300);
-    desktop.tap("Escape", 0.1);
-    auto status = p.wait(10);
-    return status ? *status : -2;
+    if (!run.passes(passes))
+        return -2;
+    return run.quit();
 }
 
 // --- Slicing -------------------------------------------------------------
@@ -103,10 +98,10 @@ TEST_P(Slicing, FrameIIsTheCellAtColumnIMod8AndRowIDiv8)
     TempDir dir;
     bmp_picture sheet = numbered_sheet(w, h);
     write_file(dir.file("all_sprites.bmp"), bmp_encode(sheet));
-    Desktop desktop;
-    Process p("sprite_bounce",
-              {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"}, .cwd = dir.path()});
-    ASSERT_EQ(run_and_quit(desktop, p), 0) << p.err();
+    Lesson run("sprite_bounce",
+            {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"}, .cwd = dir.path()});
+    Process &p = run.p();
+    ASSERT_EQ(run_and_quit(run), 0) << p.err();
 
     auto frames = read_frames(dir.path());
     ASSERT_EQ(frames.size(), 32u);
@@ -161,9 +156,8 @@ TEST(Slicing, EachFrameLosesItsOwnBackgroundOnly)
 
     TempDir dir;
     write_file(dir.file("all_sprites.bmp"), bmp_encode(sheet));
-    Desktop desktop;
-    Process p("sprite_bounce", {.env = {"HOOK_DUMP_DIR=" + dir.path()}, .cwd = dir.path()});
-    ASSERT_EQ(run_and_quit(desktop, p), 0) << p.err();
+    Lesson run("sprite_bounce", {.env = {"HOOK_DUMP_DIR=" + dir.path()}, .cwd = dir.path()});
+    ASSERT_EQ(run_and_quit(run), 0) << run.p().err();
     auto frames = read_frames(dir.path());
     ASSERT_EQ(frames.size(), 32u);
 
@@ -202,45 +196,45 @@ TEST(Slicing, EachFrameLosesItsOwnBackgroundOnly)
 
 TEST(SpriteBounce, ShowsOneMovingCoinOnBlackAndNoBackgroundColour)
 {
-    // The colours of the project's own sheet: the two backgrounds, and what
-    // the figures use.
-    std::string bytes = read_file(program_path("all_sprites.bmp"));
-    ASSERT_GT(bytes.size(), 54u);
-    const std::set<std::tuple<int, int, int>> backgrounds = {{255, 0, 255}, {0, 128, 128}};
+    // The background colours of the project's own sheet: the top-left pixel
+    // of each cell.
+    auto sheet = bmp_decode(read_file(program_path("all_sprites.bmp")));
+    ASSERT_TRUE(sheet) << "the built sheet cannot be read";
+    std::set<std::tuple<int, int, int>> backgrounds;
+    for (int i = 0; i < 32; i++) {
+        bmp_rgb c = sheet->at((i % 8) * cell, (i / 8) * cell);
+        backgrounds.insert({c.r, c.g, c.b});
+    }
+    ASSERT_FALSE(backgrounds.count({0, 0, 0})) << "a black background could not be told from the window";
 
-    Desktop desktop;
     // Start near the middle, moving 2 pixels right and down a pass.
     const long two = static_cast<long>(static_cast<double>(RAND_MAX) * 5.0 / 6.0);
-    Process p(
-        "sprite_bounce",
-        {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"}, .cwd = PROGRAM_DIR});
-    auto window = desktop.find_window("sprite_bounce");
-    ASSERT_TRUE(window) << p.err();
-    sleep_for(0.3);
-    Image first = desktop.capture(*window);
-    sleep_for(0.3);
-    Image second = desktop.capture(*window);
+    Lesson run("sprite_bounce", {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"},
+                              .cwd = PROGRAM_DIR});
+    auto coloured = [](const Image &img) { return img.count(Rgb{0, 0, 0}) < img.width * img.height - 20; };
+    Image first = run.capture_when(coloured);
+    ASSERT_TRUE(run.passes(10)); // 20 pixels further
+    Image second = run.capture_when([&](const Image &img) { return coloured(img) && img.pixels != first.pixels; });
 
     for (const Image *img : {&first, &second}) {
-        int coloured = 0, min_x = 800, min_y = 600, max_x = -1, max_y = -1;
+        int lit = 0, background = 0, min_x = 800, min_y = 600, max_x = -1, max_y = -1;
         for (int y = 0; y < img->height; y++)
             for (int x = 0; x < img->width; x++) {
                 Rgb c = img->at(x, y);
-                EXPECT_FALSE(backgrounds.count({c.r, c.g, c.b})) << "a background colour at " << x << "," << y;
+                background += backgrounds.count({c.r, c.g, c.b}) > 0;
                 if (c != Rgb{0, 0, 0}) {
-                    coloured++;
+                    lit++;
                     min_x = std::min(min_x, x), max_x = std::max(max_x, x);
                     min_y = std::min(min_y, y), max_y = std::max(max_y, y);
                 }
             }
-        EXPECT_GT(coloured, 20) << "no sprite on screen";
+        EXPECT_EQ(background, 0) << "pixels of a background colour on screen";
+        EXPECT_GT(lit, 20) << "no sprite on screen";
         EXPECT_LE(max_x - min_x, 63);
         EXPECT_LE(max_y - min_y, 63);
     }
     EXPECT_NE(first.pixels, second.pixels) << "the sprite did not move";
-    desktop.point_into(*window, 400, 300);
-    desktop.tap("Escape", 0.1);
-    EXPECT_EQ(p.wait(10), 0);
+    EXPECT_EQ(run.quit(), 0);
 }
 
 // --- Motion and animation ------------------------------------------------
@@ -301,19 +295,17 @@ long fraction_of_rand_max(double f)
     return static_cast<long>(std::ldexp(f, 31)); // RAND_MAX + 1 is 2^31 here
 }
 
-Trace run_scripted(const std::string &draws, double seconds)
+Trace run_scripted(const std::string &draws, uint64_t passes)
 {
     static_assert(RAND_MAX == INT_MAX, "the scripted draws assume glibc's RAND_MAX");
-    Desktop desktop;
-    Process p("sprite_bounce",
-              {.env = {"HOOK_RAND=" + draws, "HOOK_TIME=1000000",
-                       "HOOK_TRACE=rand,al_create_bitmap,al_get_keyboard_state,al_draw_bitmap,al_flip_display,"
-                       "al_rest,al_destroy_bitmap,al_destroy_display"},
-               .cwd = PROGRAM_DIR});
-    int status = run_and_quit(desktop, p, seconds);
-    EXPECT_EQ(status, 0) << p.err();
-    EXPECT_EQ(p.sanitizer_report(), "");
-    return parse(p.log());
+    Lesson run("sprite_bounce", {.env = {"HOOK_RAND=" + draws, "HOOK_TIME=1000000",
+                                      "HOOK_TRACE=rand,al_create_bitmap,al_get_keyboard_state,al_draw_bitmap,"
+                                      "al_flip_display,al_rest,al_destroy_bitmap,al_destroy_display"},
+                              .cwd = PROGRAM_DIR});
+    int status = run_and_quit(run, passes);
+    EXPECT_EQ(status, 0) << run.p().err();
+    EXPECT_EQ(run.p().sanitizer_report(), "");
+    return parse(run.p().log());
 }
 
 // The rules that every run obeys, checked pass by pass against the trace.
@@ -388,7 +380,7 @@ TEST(Motion, ExactWallPositionsAreNoBounceAndACornerDrawsFourNumbers)
     // frame_delay 2 (draw 1) and direction -1 (draw 0).
     std::string draws = "733,3," + std::to_string(fraction_of_rand_max(0.75)) + "," +
                         std::to_string(fraction_of_rand_max(0.25)) + ",1,0";
-    Trace t = run_scripted(draws, 2.0);
+    Trace t = run_scripted(draws, 20);
     ASSERT_GE(t.passes.size(), 4u);
     EXPECT_EQ(t.passes[0].x, 734.5);
     EXPECT_EQ(t.passes[0].y, 1.5);
@@ -412,7 +404,7 @@ TEST(Motion, TheOtherCornerAndAFastAnimation)
     // frame steps on every pass, the first one included.
     std::string draws = "3,533," + std::to_string(fraction_of_rand_max(0.25)) + "," +
                         std::to_string(fraction_of_rand_max(0.75)) + ",0,1";
-    Trace t = run_scripted(draws, 2.0);
+    Trace t = run_scripted(draws, 20);
     ASSERT_GE(t.passes.size(), 4u);
     EXPECT_EQ(t.passes[1].x, 0);
     EXPECT_EQ(t.passes[1].y, 536);
@@ -429,7 +421,7 @@ TEST(Motion, ASeededRunKeepsEveryRuleUntilEscape)
     // the bounces draw from the real generator, seeded with a fixed time.
     std::string draws = "400,300," + std::to_string(fraction_of_rand_max(0.99)) + "," +
                         std::to_string(fraction_of_rand_max(0.01)) + ",2,1";
-    Trace t = run_scripted(draws, 4.0);
+    Trace t = run_scripted(draws, 240);
     int bounces = 0;
     for (const auto &pass : t.passes)
         bounces += !pass.draws.empty();
@@ -500,9 +492,15 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
     const BadSheet &sheet = GetParam();
     TempDir dir;
     sheet.make(dir.file("all_sprites.bmp"));
-    Desktop desktop;
-    Process p("sprite_bounce", {.env = {"HOOK_TRACE=al_create_display"}, .cwd = dir.path()});
-    if (sheet.failure) {
+    Options options = {.env = {"HOOK_TRACE=al_create_display"}, .cwd = dir.path()};
+    if (!sheet.failure) {
+        Lesson run("sprite_bounce", options);
+        EXPECT_EQ(run_and_quit(run), 0) << run.p().err();
+        EXPECT_TRUE(run.p().log("al_show_native_message_box").empty());
+        EXPECT_EQ(run.p().sanitizer_report(), "");
+    } else {
+        Desktop desktop;
+        Process p("sprite_bounce", options);
         ASSERT_TRUE(desktop.close_message_box("ERREUR")) << p.err();
         ASSERT_EQ(p.wait(10), 1) << p.err();
         auto boxes = p.log("al_show_native_message_box");
@@ -515,11 +513,8 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
                   std::string::npos)
             << boxes[0];
         EXPECT_EQ(first_line(p.err()), std::string("ERREUR: ") + sheet.failure + "\n");
-    } else {
-        EXPECT_EQ(run_and_quit(desktop, p), 0) << p.err();
-        EXPECT_TRUE(p.log("al_show_native_message_box").empty());
+        EXPECT_EQ(p.sanitizer_report(), "");
     }
-    EXPECT_EQ(p.sanitizer_report(), "");
     chmod(dir.file("all_sprites.bmp").c_str(), 0644);
 }
 

@@ -20,22 +20,12 @@ class Wayland : public testing::Test
   protected:
     void SetUp() override
     {
-        // Run anywhere else, this test would prove nothing: fail, not skip.
+        // Lesson anywhere else, this test would prove nothing: fail, not skip.
         ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "run this test under a Wayland compositor";
         ASSERT_TRUE(desktop.window_manager()) << "no window manager: this is not the compositor's Xwayland";
     }
     Desktop desktop;
 };
-
-// Presses Escape in the program's window until the program ends; its status.
-std::optional<int> quit(Desktop &desktop, Process &p, Window window)
-{
-    EXPECT_TRUE(desktop.activate(window));
-    EXPECT_TRUE(key_seen(desktop, p, "Escape", allegro_key::escape, true));
-    auto status = p.wait(20);
-    desktop.key("Escape", false);
-    return status;
-}
 
 // What GTK writes when it is on the wrong backend, or worse.
 void expect_no_toolkit_warning(const Process &p)
@@ -162,7 +152,7 @@ TEST_F(Wayland, SkeletonIgnoresTheCloseRequestAndEndsOnEscape)
     ASSERT_TRUE(p.wait_passes(100000)) << "status " << p.wait(0).value_or(-1);
     EXPECT_TRUE(p.running());
     EXPECT_TRUE(desktop.find_window("skeleton", 0));
-    EXPECT_EQ(quit(desktop, p, window), 0) << p.err();
+    EXPECT_EQ(quit_with_escape(desktop, p, window), 0) << p.err();
 }
 
 TEST_F(Wayland, KeyLimiterWritesEachArrowUpToItsLimit)
@@ -191,7 +181,7 @@ TEST_F(Wayland, KeyLimiterWritesEachArrowUpToItsLimit)
         ASSERT_TRUE(key_seen(desktop, p, a.keysym, a.code, false)) << a.keysym << " never seen up";
         EXPECT_EQ(p.terminal_output(), expected);
     }
-    EXPECT_EQ(quit(desktop, p, window), 0) << p.err();
+    EXPECT_EQ(quit_with_escape(desktop, p, window), 0) << p.err();
 }
 
 TEST_F(Wayland, MouseLogOpensItsLogAsAnX11WindowAndWritesNewPositions)
@@ -215,7 +205,7 @@ TEST_F(Wayland, MouseLogOpensItsLogAsAnX11WindowAndWritesNewPositions)
         }
         EXPECT_TRUE(written) << line;
     }
-    EXPECT_EQ(quit(desktop, p, window), 0) << p.err();
+    EXPECT_EQ(quit_with_escape(desktop, p, window), 0) << p.err();
     expect_no_toolkit_warning(p);
 }
 

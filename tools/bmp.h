@@ -4,6 +4,7 @@
 #define BMP_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,41 @@ inline std::string bmp_encode(const bmp_picture &pic, int bits_per_pixel = 24)
         out += line;
     }
     return out;
+}
+
+// The picture in a file of uncompressed 24 or 32 bits a pixel, as
+// bmp_encode writes them; nothing for anything else.
+inline std::optional<bmp_picture> bmp_decode(const std::string &bytes)
+{
+    auto u = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; i--)
+            v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
+        return std::nullopt;
+    const uint32_t offset = u(10, 4), bits = u(28, 2), compression = u(30, 4);
+    const int width = static_cast<int>(u(18, 4));
+    const int stored_height = static_cast<int32_t>(u(22, 4));
+    const int height = stored_height < 0 ? -stored_height : stored_height;
+    if ((bits != 24 && bits != 32) || compression != 0 || width <= 0 || height == 0)
+        return std::nullopt;
+    const size_t bytes_per_pixel = bits / 8;
+    const size_t row = (static_cast<size_t>(width) * bytes_per_pixel + 3) / 4 * 4;
+    if (bytes.size() < offset + row * static_cast<size_t>(height))
+        return std::nullopt;
+    bmp_picture pic(width, height);
+    for (int y = 0; y < height; y++) {
+        // Rows are stored bottom-up unless the height is negative.
+        size_t start = offset + row * static_cast<size_t>(stored_height > 0 ? height - 1 - y : y);
+        for (int x = 0; x < width; x++) {
+            size_t at = start + static_cast<size_t>(x) * bytes_per_pixel;
+            pic.at(x, y) = {static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
+                            static_cast<uint8_t>(bytes[at])};
+        }
+    }
+    return pic;
 }
 
 #endif

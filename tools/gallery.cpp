@@ -1,16 +1,14 @@
-// Takes the gallery's pictures: runs each program under the X server named by
-// DISPLAY with the input that shows its technique, and writes
-// <out>/<name>.png for every program in programs.list, plus
-// sprite_bounce.gif (the sprite in motion) and sprite_bounce_error.png (the
-// error box without the sheet). ImageMagick's convert makes the files.
+// Takes one program's pictures for the gallery: runs it under the X server
+// named by DISPLAY, plays the steps of its entry in programs.list, and writes
+// <out>/<name>.png (the screen over its window, a caption under it, and what
+// it wrote on standard output, if anything, under that). The steps "motion"
+// and "without-data" add <name>.gif and <name>_error.png. ImageMagick's
+// convert makes the files. tools/gallery.sh calls it once per program.
 //
-//   gallery <out folder>
+//   gallery <out folder> <number> <name> <caption> <steps>
 #include "harness.h"
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +22,7 @@ std::string out_dir;
 TempDir scratch;
 
 // Runs a command from a list of arguments (no shell), and says if it worked.
-bool run(const std::vector<std::string> &args)
+bool run_command(const std::vector<std::string> &args)
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -40,11 +38,11 @@ bool run(const std::vector<std::string> &args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The window's picture with a caption strip under it, and the lines the
-// program wrote on its terminal, if any, under that.
-bool save(const std::string &name, const Image &shot, const std::string &caption, const std::string &terminal = "")
+// The picture with a caption strip under it, and the lines the program wrote
+// on its terminal, if any, under that.
+bool save(const std::string &file, const Image &shot, const std::string &caption, const std::string &terminal = "")
 {
-    std::string ppm = scratch.file(name + ".ppm");
+    std::string ppm = scratch.file(file + ".ppm");
     shot.save_ppm(ppm);
     std::vector<std::string> args = {"convert",
                                      ppm,
@@ -68,193 +66,173 @@ bool save(const std::string &name, const Image &shot, const std::string &caption
         args.insert(args.end(), {"(", "-size", std::to_string(shot.width) + "x", "-background", "black", "-fill",
                                  "#b0ffb0", "-font", "DejaVu-Sans-Mono", "-pointsize", "15", "caption:" + text, ")"});
     }
-    args.insert(args.end(), {"-append", out_dir + "/" + name + ".png"});
-    bool ok = run(args);
-    std::fprintf(stderr, "%s %s.png\n", ok ? "wrote" : "FAILED", name.c_str());
+    args.insert(args.end(), {"-append", out_dir + "/" + file});
+    bool ok = run_command(args);
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
     return ok;
 }
 
-Image crop(const Image &img, int w, int h)
+// What a person sees where the program's window lies: the window with
+// whatever lies over it (the log window, a box).
+Image screen_area(Desktop &d, Window w)
 {
-    Image out;
-    out.width = w;
-    out.height = h;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            out.pixels.push_back(img.at(x, y));
+    Desktop::Geometry g = d.geometry(w);
+    Image screen = d.capture_screen(), out;
+    out.width = g.width;
+    out.height = g.height;
+    for (int y = 0; y < g.height; y++)
+        for (int x = 0; x < g.width; x++)
+            out.pixels.push_back(screen.at(g.x + x, g.y + y));
     return out;
 }
 
-// The program's window with whatever lies over it (the log window, a box).
-Image screen_area(Desktop &d)
+std::vector<std::vector<std::string>> parse_steps(const std::string &text)
 {
-    return crop(d.capture_screen(), 800, 600);
+    std::vector<std::vector<std::string>> steps;
+    std::string rest = text;
+    while (!rest.empty()) {
+        size_t comma = rest.find(", ");
+        std::istringstream words(rest.substr(0, comma));
+        std::vector<std::string> step;
+        for (std::string w; words >> w;)
+            step.push_back(w);
+        if (!step.empty())
+            steps.push_back(step);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 2);
+    }
+    return steps;
 }
 
-struct Shot {
-    const char *name;
-    std::function<bool(Desktop &, Process &, Window)> drive; // false: no picture
-};
-
-void hold(Desktop &d, const char *key, double seconds)
+bool has(const std::vector<std::vector<std::string>> &steps, const std::string &verb)
 {
-    d.key(key, true);
-    sleep_for(seconds);
-    d.key(key, false);
-    sleep_for(0.05);
+    for (const auto &s : steps)
+        if (s[0] == verb)
+            return true;
+    return false;
 }
 
-bool quit(Desktop &d, Window w, Process &p)
+// Plays one step; false if the program never saw it.
+bool play(Lesson &run, const std::vector<std::string> &step)
 {
-    d.point_into(w, 790, 590);
-    d.tap("Escape", 0.1);
-    return p.wait(10).has_value();
+    const std::string &verb = step[0];
+    auto number = [&](size_t i) { return std::stoi(step.at(i)); };
+    if (verb == "point")
+        return run.point(number(1), number(2));
+    if (verb == "path") {
+        for (int i = 0; i < number(5); i++)
+            if (!run.point(number(1) + i * number(3), number(2) + i * number(4)))
+                return false;
+        return true;
+    }
+    if (verb == "keys") {
+        for (size_t i = 1; i < step.size(); i++)
+            if (!run.press({step[i].c_str()}) || !run.passes(100) || !run.release({step[i].c_str()}))
+                return false;
+        return true;
+    }
+    if (verb == "buttons") {
+        for (size_t i = 1; i < step.size(); i++)
+            if (!run.press_buttons({number(i)}) || !run.passes(100) || !run.release_buttons({number(i)}))
+                return false;
+        return true;
+    }
+    return true; // the words that only describe the program
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <out folder>\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s <out folder> <number> <name> <caption> <steps>\n", argv[0]);
         return 2;
     }
     out_dir = argv[1];
+    const std::string number = argv[2], name = argv[3], caption = number + ". " + name + ": " + argv[4];
+    auto steps = parse_steps(argv[5]);
+
+    Start start;
+    for (const auto &s : steps) {
+        if (s[0] == "title") {
+            start.window = "";
+            for (size_t i = 1; i < s.size(); i++)
+                start.window += (i > 1 ? " " : "") + s[i];
+        }
+        if (s[0] == "no-loop")
+            start.loop = false;
+    }
+    // Started where the programs' data is; a fixed clock, so that a seeded
+    // program makes the same picture every time.
+    Options options = {.env = {"HOOK_TIME=1700000000"}, .cwd = PROGRAM_DIR};
     int failures = 0;
-
-    auto simple = [&](const char *name, const char *window, const std::string &caption,
-                      std::function<void(Desktop &, Window)> input, bool prints, Options options = {}) {
-        Desktop d;
-        d.move_pointer(790, 590);
-        options.hook = false;
-        Process p(name, options);
-        auto w = d.find_window(window);
-        if (!w) {
-            std::fprintf(stderr, "FAILED %s: no window\n", name);
-            failures++;
-            return;
-        }
+    try {
+        Lesson run(name, options, start);
+        for (const auto &step : steps)
+            if (!play(run, step)) {
+                std::fprintf(stderr, "FAILED %s: the program never saw the step '%s'\n", name.c_str(), step[0].c_str());
+                failures++;
+            }
+        if (start.loop)
+            run.passes(2);
+        // The first picture may come a moment after the window, and a log
+        // window paints its new text within about 100 ms: for the looks
+        // only, wait for something drawn, then a little more.
+        if (!has(steps, "dark"))
+            run.capture_when([](const Image &img) { return img.count({0, 0, 0}) < img.width * img.height; }, 5);
         sleep_for(0.3);
-        input(d, *w);
-        Image shot = screen_area(d);
-        bool ended = quit(d, *w, p);
-        if (!ended)
-            p.kill();
-        failures += !save(name, shot, caption, prints ? p.out() : "");
-    };
+        Image shot = screen_area(run.desktop, run.window);
 
-    simple(
-        "skeleton", "skeleton", "1. skeleton: an empty 800 x 600 window, polled until Escape.",
-        [](Desktop &, Window) {}, false);
-
-    {
-        Desktop d;
-        Process p("hello_window", {.hook = false});
-        auto w = d.find_window("Premier programme !");
-        if (w) {
-            sleep_for(0.3);
-            failures += !save("hello_window", screen_area(d),
-                              "2. hello_window: \"Premier programme !\", red for five seconds.");
-        } else {
-            failures++;
-        }
-    }
-
-    simple(
-        "key_limiter", "key_limiter", "3. key_limiter: arrows held, each reported up to its own limit per press.",
-        [](Desktop &d, Window w) {
-            d.point_into(w, 400, 300);
-            for (const char *key : {"Up", "Right", "Down", "Left"})
-                hold(d, key, 0.2);
-        },
-        true);
-
-    simple(
-        "button_limiter", "button_limiter", "4. button_limiter: left, right and middle buttons held, twice each.",
-        [](Desktop &d, Window w) {
-            d.point_into(w, 400, 300);
-            for (int b : {1, 3, 2}) {
-                d.button(b, true);
-                sleep_for(0.2);
-                d.button(b, false);
-                sleep_for(0.05);
-            }
-        },
-        true);
-
-    simple(
-        "mouse_log", "mouse_log", "5. mouse_log: the native log \"Ma console\" follows the pointer.",
-        [](Desktop &d, Window w) {
-            for (int i = 0; i < 8; i++) {
-                d.point_into(w, 660 + 15 * i, 500 + 10 * i);
-                sleep_for(0.05);
-            }
-            sleep_for(0.4); // the log shows new text within about 100 ms
-        },
-        false);
-
-    simple(
-        "shape_probe", "shape_probe",
-        "6. shape_probe: the pointer is inside, so the triangle changes colour on every pass.",
-        [](Desktop &d, Window w) {
-            d.point_into(w, 557, 355);
-            sleep_for(0.2);
-        },
-        false);
-
-    simple(
-        "box_overlap", "box_overlap",
-        "7. box_overlap: the square's left edge lies on the rectangle's right edge: they touch, red.",
-        [](Desktop &d, Window w) {
-            d.point_into(w, 630, 100);
-            sleep_for(0.2);
-        },
-        false);
-
-    {
-        // The sprite: one picture, then frames for the animation.
-        Desktop d;
-        d.move_pointer(790, 590);
-        Process p("sprite_bounce", {.env = {"HOOK_TIME=1700000000"}, .cwd = PROGRAM_DIR});
-        auto w = d.find_window("sprite_bounce");
-        if (w) {
-            sleep_for(0.5);
-            failures += !save("sprite_bounce", screen_area(d),
-                              "8. sprite_bounce: a coin cut from the sheet, bouncing and spinning.");
-            std::vector<std::string> frames;
-            for (int i = 0; i < 60; i++) {
-                std::string f = scratch.file("frame_" + std::to_string(100 + i) + ".ppm");
-                screen_area(d).save_ppm(f);
-                frames.push_back(f);
-                sleep_for(0.04);
-            }
+        if (has(steps, "motion")) {
             std::vector<std::string> args = {"convert", "-delay", "5", "-loop", "0"};
-            args.insert(args.end(), frames.begin(), frames.end());
-            args.insert(args.end(), {"-resize", "50%", "-layers", "Optimize", out_dir + "/sprite_bounce.gif"});
-            bool ok = run(args);
-            std::fprintf(stderr, "%s sprite_bounce.gif\n", ok ? "wrote" : "FAILED");
+            for (int i = 0; i < 60; i++) {
+                run.passes(2);
+                std::string f = scratch.file("frame_" + std::to_string(100 + i) + ".ppm");
+                screen_area(run.desktop, run.window).save_ppm(f);
+                args.push_back(f);
+            }
+            args.insert(args.end(), {"-resize", "50%", "-layers", "Optimize", out_dir + "/" + name + ".gif"});
+            bool ok = run_command(args);
+            std::fprintf(stderr, "%s %s.gif\n", ok ? "wrote" : "FAILED", name.c_str());
             failures += !ok;
-            quit(d, *w, p);
-        } else {
-            failures++;
         }
+
+        if (start.loop)
+            run.quit();
+        else
+            run.p().wait(30);
+        failures += !save(name + ".png", shot, caption, run.p().out());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "FAILED %s: %s\n", name.c_str(), e.what());
+        failures++;
     }
 
-    {
-        // Without its sheet: the error box over the window.
+    if (has(steps, "without-data")) {
+        // Started in an empty folder: the error box over the window.
         Desktop d;
-        d.move_pointer(790, 590);
         TempDir empty;
-        Process p("sprite_bounce", {.cwd = empty.path(), .hook = false});
-        if (d.find_window("ERREUR")) {
-            sleep_for(0.5);
-            failures += !save("sprite_bounce_error", screen_area(d),
-                              "sprite_bounce without all_sprites.bmp: the box names the failed step.");
-            d.close_message_box("ERREUR");
+        Process p(name, {.cwd = empty.path()});
+        std::optional<Window> box;
+        for (int i = 0; i < 1500 && !box; i++)
+            for (const char *title : {"ERREUR", "Erreur"})
+                if (!box)
+                    box = d.find_window(title, 0.01);
+        if (box) {
+            std::string title = d.name_of(*box);
+            sleep_for(0.3); // for the looks: the box paints its text
+            Image screen = d.capture_screen();
+            Image shot;
+            shot.width = 800;
+            shot.height = 600;
+            for (int y = 0; y < 600; y++)
+                for (int x = 0; x < 800; x++)
+                    shot.pixels.push_back(screen.at(x, y));
+            failures += !save(name + "_error.png", shot, name + " without its data: the box names the failed step.");
+            d.close_message_box(title);
         } else {
+            std::fprintf(stderr, "FAILED %s: no error box without its data\n", name.c_str());
             failures++;
         }
-        p.wait(10);
+        p.wait(30);
     }
     return failures ? 1 : 0;
 }

@@ -1,23 +1,56 @@
 #!/usr/bin/env bash
-# Regenerates every picture the README shows: builds, runs each program under
-# a private virtual X server with the input that shows its technique, writes
-# the pictures into docs/ (or the folder named), and rewrites the README's
-# table and gallery from programs/programs.list.
+# Regenerates the pictures the README shows: builds, runs each program under
+# a private virtual X server with the steps of its entry in
+# programs/programs.list, writes the pictures into docs/, and rewrites the
+# README's table and gallery from the list.
 #
-#   tools/gallery.sh [folder]
+#   tools/gallery.sh [program ...]     every program, or only those named
+#   tools/gallery.sh --binary <gallery> --out <folder> [program ...]
+#       with a gallery already built, into another folder, README untouched
+#       (the gallery test does this)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
-need_packages $build_packages $test_packages
+. "$root/tools/programs.sh"
 
-out=$(realpath -m "${1:-$root/docs}")
+gallery="" out="$root/docs"
+while [ $# -gt 0 ]; do
+    case $1 in
+    --binary) gallery=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
+names=("$@")
+[ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
+for name in "${names[@]}"; do
+    program_known "$name" || { echo "No program named '$name' in programs/programs.list." >&2; exit 2; }
+done
+
+if [ -z "$gallery" ]; then
+    need_packages $build_packages $test_packages
+    dir="$root/build/gallery"
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON >/dev/null
+    cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
+    gallery="$dir/bin/gallery"
+fi
 mkdir -p "$out"
-dir="$root/build/gallery"
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON >/dev/null
-cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
 
 . "$root/tools/xvfb.sh"
 
-"$dir/bin/gallery" "$out"
-cmake -P "$root/tools/programs.cmake"
-echo "Pictures in $out; README.md updated."
+status=0
+number=0
+for name in $(program_names); do
+    number=$((number + 1))
+    for wanted in "${names[@]}"; do
+        if [ "$wanted" = "$name" ]; then
+            "$gallery" "$out" "$number" "$name" "$(program_field "$name" caption)" \
+                "$(program_field "$name" gallery)" || status=1
+        fi
+    done
+done
+if [ "$out" = "$root/docs" ]; then
+    cmake -P "$root/tools/programs.cmake"
+    echo "Pictures in $out; README.md updated."
+fi
+exit $status

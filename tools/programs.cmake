@@ -4,8 +4,8 @@
 #   cmake -P tools/programs.cmake                 rewrite README.md
 #   cmake -DCHECK=ON [-DBIN_DIR=<dir>] -P tools/programs.cmake
 #       fail unless README.md is up to date and every program has its
-#       folder, its header comment, its screenshot in docs/ and (with
-#       BIN_DIR) its built binary
+#       folder, its header comment and its sections, its pictures in docs/
+#       and (with BIN_DIR) its built binary
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${root}/cmake/ProgramList.cmake")
@@ -58,9 +58,16 @@ foreach(name IN LISTS PROGRAM_NAMES)
   set(try "${PROGRAM_${name}_TRY}")
   string(APPEND table "| ${n} | `${name}` (${kind}) | ${shows} | ${controls} | ${try} |\n")
   string(APPEND gallery "**${n}. `${name}`**: ${try}\n\n![${name}](docs/${name}.png)\n\n")
-  if(name STREQUAL "sprite_bounce")
-    string(APPEND gallery "In motion:\n\n![sprite_bounce in motion](docs/sprite_bounce.gif)\n\n"
-                          "Started without its sheet:\n\n![sprite_bounce without its sheet](docs/sprite_bounce_error.png)\n\n")
+  # The pictures the gallery's steps ask for besides the window's.
+  set(pictures "${name}.png")
+  string(REPLACE ", " ";" steps "${PROGRAM_${name}_GALLERY}")
+  if("motion" IN_LIST steps)
+    string(APPEND gallery "In motion:\n\n![${name} in motion](docs/${name}.gif)\n\n")
+    list(APPEND pictures "${name}.gif")
+  endif()
+  if("without-data" IN_LIST steps)
+    string(APPEND gallery "Started without its data:\n\n![${name} without its data](docs/${name}_error.png)\n\n")
+    list(APPEND pictures "${name}_error.png")
   endif()
 
   if(CHECK)
@@ -71,9 +78,11 @@ foreach(name IN LISTS PROGRAM_NAMES)
       file(READ "${source}" text)
       check_program_form("${name}" "${text}")
     endif()
-    if(NOT EXISTS "${root}/docs/${name}.png")
-      string(APPEND problems "${name}: no screenshot docs/${name}.png (run tools/gallery.sh)\n")
-    endif()
+    foreach(picture IN LISTS pictures)
+      if(NOT EXISTS "${root}/docs/${picture}")
+        string(APPEND problems "${name}: no picture docs/${picture} (run tools/gallery.sh ${name})\n")
+      endif()
+    endforeach()
     if(BIN_DIR AND NOT EXISTS "${BIN_DIR}/${name}")
       string(APPEND problems "${name}: not built in ${BIN_DIR}\n")
     endif()

@@ -5,12 +5,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
+. "$root/tools/programs.sh"
 
 program=${1:-sprite_bounce}
-names=$(grep -E '^[a-z]' "$root/programs/programs.list" | cut -d'|' -f1 | tr -d ' ')
-if ! printf '%s\n' $names | grep -qx -- "$program"; then
+if ! program_known "$program"; then
     echo "No program named '$program'. The programs are:" >&2
-    printf '  %s\n' $names >&2
+    program_names | sed 's/^/  /' >&2
     exit 2
 fi
 

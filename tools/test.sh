@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything twice (warnings as errors;
 # then with AddressSanitizer and UndefinedBehaviorSanitizer), and runs every
-# test of both builds under a private virtual X server. The normal build's
-# Wayland tests then run under a private GNOME compositor (mutter).
+# test of both builds, side by side, each test program under a private
+# virtual X server of its own. The normal build's Wayland tests then run
+# under a private GNOME compositor (mutter).
 #
 #   tools/test.sh               both builds, then the Wayland tests
 #   tools/test.sh --fast        the normal build only, then the Wayland tests
@@ -16,8 +17,9 @@ builds="test sanitize"
 need_packages $build_packages $test_packages
 need_packages --no-recommends $wayland_packages
 
-. "$root/tools/xvfb.sh"
-echo "Virtual X server on $DISPLAY"
+# Each test program starts an X server of its own, so they run side by side.
+jobs=$(nproc)
+[ "$jobs" -ge 2 ] || jobs=2
 
 status=0
 for kind in $builds; do
@@ -35,10 +37,11 @@ for kind in $builds; do
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
     echo "== $kind tests"
-    (cd "$dir" && ctest --output-on-failure --label-exclude wayland) || status=1
+    (cd "$dir" && ctest --output-on-failure --label-exclude wayland -j "$jobs") || status=1
 done
 
 echo "== Wayland tests (GNOME's compositor, mutter, with Xwayland)"
 . "$root/tools/wayland.sh"
-(cd "$root/build/test" && env "${wayland_env[@]}" ctest --output-on-failure --label-regex wayland) || status=1
+(cd "$root/build/test" &&
+    env "${wayland_env[@]}" LESSONS_TEST_DISPLAY=current ctest --output-on-failure --label-regex wayland) || status=1
 exit $status

@@ -26,11 +26,16 @@ bool mouse_button_down_limited(const ALLEGRO_MOUSE_STATE *state, int button, int
         button_table_size = button_count + 1;
     }
 
-    // A number past the last button stands for the last button, so the
-    // index never leaves the table.
+    // A number past the last button stands for the last button, and one
+    // below 1 for button 1, so the index never leaves the table. A mouse
+    // without buttons has none to report.
     int highest = button_table_size - 1;
+    if (highest < 1)
+        return false;
     if (button > highest)
         button = highest;
+    if (button < 1)
+        button = 1;
 
     // Ask the snapshot once, so that the two tests below agree.
     bool down = al_mouse_button_down(state, button);

@@ -13,7 +13,7 @@ extern int *button_repeat_counts;
 // True while `button` (numbered from 1) is down in `state` and has been
 // reported fewer than `limit` times since this routine last saw it up. A
 // number above the mouse's button count (as the library gave it at the
-// first call) stands for its highest button.
+// first call) stands for its highest button, and one below 1 for button 1.
 bool mouse_button_down_limited(const ALLEGRO_MOUSE_STATE *state, int button, int limit);
 
 #endif

@@ -1,4 +1,7 @@
 #include "harness.h"
+
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
@@ -112,7 +115,7 @@ Process::Process(const std::string &program, Options options)
     for (const auto &e : options.env)
         env.push_back(e);
     if (options.hook) {
-        env.push_back("LD_PRELOAD=" + hook_path());
+        env.push_back("LD_PRELOAD=" + (options.hook_library.empty() ? hook_path() : options.hook_library));
         bool has_log = false;
         for (const auto &e : options.env)
             has_log = has_log || name_of(e) == "HOOK_LOG";
@@ -454,12 +457,28 @@ bool Desktop::window_gone(const std::string &name, double seconds)
 
 Desktop::Geometry Desktop::geometry(Window w)
 {
+    auto old = XSetErrorHandler(ignore_x_errors);
     XWindowAttributes a;
-    XGetWindowAttributes(dpy_, w, &a);
     int x = 0, y = 0;
     Window child;
-    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
-    return {x, y, a.width, a.height};
+    Geometry g{0, 0, 0, 0};
+    if (XGetWindowAttributes(dpy_, w, &a) &&
+        XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child))
+        g = {x, y, a.width, a.height};
+    XSetErrorHandler(old);
+    return g;
+}
+
+bool Desktop::pointer_in(Window w)
+{
+    Window root, child;
+    int root_x, root_y, x, y;
+    unsigned int mask;
+    auto old = XSetErrorHandler(ignore_x_errors);
+    bool same_screen = XQueryPointer(dpy_, w, &root, &child, &root_x, &root_y, &x, &y, &mask);
+    XSetErrorHandler(old);
+    Geometry g = geometry(w);
+    return same_screen && x >= 0 && y >= 0 && x < g.width && y < g.height;
 }
 
 static Image to_image(XImage *xi, int w, int h)
@@ -487,6 +506,8 @@ static Image to_image(XImage *xi, int w, int h)
 Image Desktop::capture(Window w)
 {
     Geometry g = geometry(w);
+    if (g.width == 0)
+        throw std::runtime_error("the window to capture has gone");
     XImage *xi =
         XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
     if (!xi)
@@ -645,10 +666,10 @@ bool Desktop::close_message_box(const std::string &title, double seconds)
     // Keep pressing until it goes, in case the first press came before the
     // toolkit was ready for keys.
     for (int attempt = 0; attempt < 50; attempt++) {
-        auto old = XSetErrorHandler(ignore_x_errors);
         Geometry g = geometry(*box);
+        if (g.width == 0)
+            return true; // it went between two tries
         move_pointer(g.x + g.width / 2, g.y + g.height / 2);
-        XSetErrorHandler(old);
         activate(*box, 1.0);
         sleep_for(0.05);
         tap("Return");
@@ -657,5 +678,142 @@ bool Desktop::close_message_box(const std::string &title, double seconds)
     }
     return false;
 }
+
+int quit_with_escape(Desktop &desktop, Process &program, Window window, double seconds)
+{
+    if (!desktop.pointer_in(window)) {
+        Desktop::Geometry g = desktop.geometry(window);
+        desktop.move_pointer(g.x + g.width - 10, g.y + g.height - 10);
+    }
+    if (desktop.window_manager())
+        desktop.activate(window);
+    desktop.key("Escape", true);
+    auto status = program.wait(seconds);
+    desktop.key("Escape", false);
+    if (!status) {
+        program.kill();
+        return -1;
+    }
+    return *status;
+}
+
+// --- One program under test ----------------------------------------------
+
+static int bits_set(const uint32_t *words, size_t n)
+{
+    int count = 0;
+    for (size_t i = 0; i < n; i++)
+        count += __builtin_popcount(words[i]);
+    return count;
+}
+
+static int keys_down(const hook_seen &s)
+{
+    return bits_set(s.keys, sizeof s.keys / sizeof s.keys[0]);
+}
+
+static int buttons_down(const hook_seen &s)
+{
+    return bits_set(&s.buttons, 1);
+}
+
+Lesson::Lesson(const std::string &program, Options options, Start start)
+{
+    desktop.move_pointer(start.pointer_x, start.pointer_y);
+    process_ = std::make_unique<Process>(program, std::move(options));
+    window = wait_for_window(desktop, *process_, start.window.empty() ? program : start.window, start.seconds);
+    if (start.loop && !process_->wait_seen([](const hook_seen &s) { return s.keyboard_reads > 0; }, start.seconds))
+        throw std::runtime_error("the loop of " + program + " never ran; it wrote:\n" + process_->err());
+}
+
+bool Lesson::passes(uint64_t n, double seconds)
+{
+    return process_->wait_passes(n, seconds);
+}
+
+bool Lesson::point(int x, int y, double seconds)
+{
+    desktop.point_into(window, x, y);
+    // A program that never reads the mouse has the pointer over its window
+    // for the keyboard's sake only.
+    if (process_->seen().mouse_reads == 0)
+        return passes(2, seconds);
+    return process_->wait_seen([&](const hook_seen &s) { return s.mouse_x == x && s.mouse_y == y; }, seconds) &&
+           passes(2, seconds);
+}
+
+bool Lesson::press(const std::vector<const char *> &keysym_names, double seconds)
+{
+    keys_before_ = keys_down(process_->seen());
+    int wanted = keys_before_ + static_cast<int>(keysym_names.size());
+    desktop.keys(keysym_names, true);
+    return process_->wait_seen([&](const hook_seen &s) { return keys_down(s) >= wanted; }, seconds);
+}
+
+bool Lesson::release(const std::vector<const char *> &keysym_names, double seconds)
+{
+    desktop.keys(keysym_names, false);
+    return process_->wait_seen([&](const hook_seen &s) { return keys_down(s) <= keys_before_; }, seconds);
+}
+
+bool Lesson::press_buttons(const std::vector<int> &x_buttons, double seconds)
+{
+    buttons_before_ = buttons_down(process_->seen());
+    int wanted = buttons_before_ + static_cast<int>(x_buttons.size());
+    for (int b : x_buttons)
+        desktop.button(b, true);
+    return process_->wait_seen([&](const hook_seen &s) { return buttons_down(s) >= wanted; }, seconds);
+}
+
+bool Lesson::release_buttons(const std::vector<int> &x_buttons, double seconds)
+{
+    for (int b : x_buttons)
+        desktop.button(b, false);
+    return process_->wait_seen([&](const hook_seen &s) { return buttons_down(s) <= buttons_before_; }, seconds);
+}
+
+Image Lesson::capture_when(const std::function<bool(const Image &)> &ready, double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    Image img = desktop.capture(window);
+    while (!ready(img) && since(start) < seconds) {
+        sleep_for(0.01);
+        img = desktop.capture(window);
+    }
+    return img;
+}
+
+// --- A private X server for each test program ----------------------------
+
+namespace
+{
+// Each test program gets an X server of its own, so that test programs can
+// run side by side (ctest -j) without sharing the pointer or the keyboard
+// focus. LESSONS_TEST_DISPLAY=current keeps the display the test was started
+// on instead (the Wayland tests run inside their compositor that way).
+class PrivateServer : public testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        const char *choice = std::getenv("LESSONS_TEST_DISPLAY");
+        if (choice && std::string(choice) == "current")
+            return;
+        server_ = std::make_unique<Xvfb>();
+        setenv("DISPLAY", server_->name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("NO_AT_BRIDGE", "1", 1); // GTK would look for an accessibility bus
+    }
+    void TearDown() override
+    {
+        server_.reset();
+    }
+
+  private:
+    std::unique_ptr<Xvfb> server_;
+};
+
+[[maybe_unused]] testing::Environment *const private_server = testing::AddGlobalTestEnvironment(new PrivateServer);
+} // namespace
 
 } // namespace harness

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ struct Options {
     std::vector<std::string> args;  // arguments (the lesson programs take none)
     std::string cwd;                // working folder; a temporary one when empty
     bool hook = true;               // load the call hook with LD_PRELOAD
+    std::string hook_library;       // that hook's file; the tests' own when empty
     bool terminal = false;          // standard output to a terminal (line-buffered), read with terminal_output()
 };
 
@@ -93,10 +95,10 @@ class Process
     hook_seen seen() const;
     // Waits up to `seconds` until what the program has read satisfies
     // `condition`; false if it never did.
-    bool wait_seen(const std::function<bool(const hook_seen &)> &condition, double seconds = 10.0) const;
+    bool wait_seen(const std::function<bool(const hook_seen &)> &condition, double seconds = 30.0) const;
     // Waits until the program's loop has read the keyboard `passes` more
     // times than now.
-    bool wait_passes(uint64_t passes, double seconds = 10.0) const;
+    bool wait_passes(uint64_t passes, double seconds = 30.0) const;
 
     int pid() const
     {
@@ -177,14 +179,17 @@ class Desktop
     Desktop &operator=(const Desktop &) = delete;
 
     // A viewable window of that name, waiting up to `seconds` for it.
-    std::optional<Window> find_window(const std::string &name, double seconds = 10.0);
+    std::optional<Window> find_window(const std::string &name, double seconds = 30.0);
     // True if no viewable window of that name exists within `seconds`.
-    bool window_gone(const std::string &name, double seconds = 5.0);
+    bool window_gone(const std::string &name, double seconds = 30.0);
     std::string name_of(Window w);
     struct Geometry {
         int x, y, width, height;
     };
-    Geometry geometry(Window w); // position on the screen and size
+    // Position on the screen and size; all zero for a window that has gone.
+    Geometry geometry(Window w);
+    // True while the pointer lies over the window.
+    bool pointer_in(Window w);
 
     Image capture(Window w);
     Image capture_screen();
@@ -204,7 +209,7 @@ class Desktop
     // Gives the window the keyboard: through the window manager where one
     // runs (which raises it too), else directly. False if it did not take
     // the keyboard within `seconds`.
-    bool activate(Window w, double seconds = 10.0);
+    bool activate(Window w, double seconds = 30.0);
     // True when a window manager runs on this display.
     bool window_manager();
 
@@ -212,7 +217,7 @@ class Desktop
     void send_close_request(Window w);
     // Closes the message box titled `title` with its OK button (Return).
     // Returns false if no such box showed within `seconds`.
-    bool close_message_box(const std::string &title, double seconds = 10.0);
+    bool close_message_box(const std::string &title, double seconds = 30.0);
 
     _XDisplay *x()
     {
@@ -233,11 +238,70 @@ constexpr int escape = 59, enter = 67, left = 82, right = 83, up = 84, down = 85
 // Presses (or releases) the key and waits until the program's loop has read
 // a keyboard snapshot that shows it so; false if none did within `seconds`.
 bool key_seen(Desktop &desktop, const Process &program, const char *keysym_name, int allegro_keycode, bool down,
-              double seconds = 10.0);
+              double seconds = 30.0);
 
 // The viewable window of that name, waiting up to `seconds` for it; throws,
 // with what the program wrote on standard error, if it never shows.
-Window wait_for_window(Desktop &desktop, const Process &program, const std::string &name, double seconds = 10.0);
+Window wait_for_window(Desktop &desktop, const Process &program, const std::string &name, double seconds = 30.0);
+
+// Ends a program as a user does: the pointer into its window (where keys go
+// on a desktop without a window manager), Escape held until the program has
+// ended, then released. The exit status, or -1 if it still ran after
+// `seconds` (it is then killed).
+int quit_with_escape(Desktop &desktop, Process &program, Window window, double seconds = 30.0);
+
+// --- One program under test ----------------------------------------------
+
+struct Start {
+    std::string window;                   // its window's name; the program's name when empty
+    int pointer_x = 1010, pointer_y = 10; // where the pointer waits (screen), outside the window
+    bool loop = true;                     // wait for the first pass of its loop (hello_window has none)
+    double seconds = 30.0;                // how long to wait for the window and the first pass
+};
+
+// A program started the way a user would start it and driven by waiting for
+// what it has seen, never for a fixed time: the pointer parked first, then
+// the program, its window and the first pass of its loop. Throws, with what
+// the program wrote on standard error, if the window or the pass never come.
+// Every wait below is bounded by its `seconds`, which only limits a failure.
+class Lesson
+{
+  public:
+    explicit Lesson(const std::string &program, Options options = {}, Start start = {});
+    Desktop desktop;
+    Window window = 0;
+    Process &p()
+    {
+        return *process_;
+    }
+
+    // Waits until the loop has run `n` more passes (keyboard reads).
+    bool passes(uint64_t n, double seconds = 30.0);
+    // Moves the pointer to (x, y) of the window, waits until the loop has
+    // read it there, then for two more passes, so that the pass that saw it
+    // has drawn and shown its picture. (For a program that does not read
+    // the mouse, only the two passes.)
+    bool point(int x, int y, double seconds = 30.0);
+    // Presses the keys (or the X buttons) together and waits until the loop
+    // has seen them all down; releases them and waits until it has seen them
+    // up.
+    bool press(const std::vector<const char *> &keysym_names, double seconds = 30.0);
+    bool release(const std::vector<const char *> &keysym_names, double seconds = 30.0);
+    bool press_buttons(const std::vector<int> &x_buttons, double seconds = 30.0);
+    bool release_buttons(const std::vector<int> &x_buttons, double seconds = 30.0);
+    // Pictures of the window until `ready` holds for one; that one, or the
+    // last one taken when `seconds` ran out.
+    Image capture_when(const std::function<bool(const Image &)> &ready, double seconds = 30.0);
+    // Ends the program with Escape (quit_with_escape); its exit status.
+    int quit(double seconds = 30.0)
+    {
+        return quit_with_escape(desktop, *process_, window, seconds);
+    }
+
+  private:
+    std::unique_ptr<Process> process_;
+    int keys_before_ = 0, buttons_before_ = 0;
+};
 
 void sleep_for(double seconds);
 

@@ -28,13 +28,14 @@
 //                           pointer moves from where it was first read
 //   HOOK_DUMP_DIR=dir       after each al_convert_mask_to_alpha(), write the
 //                           bitmap as dir/frame_<k>.rgba (64 x 64 x RGBA)
+//   HOOK_SEEN=file          keep in file what the program last read from the
+//                           keyboard and the mouse (seen.h), for the test
+// and, in the benchmark's build of the hook (HOOK_BENCH) only:
 //   HOOK_TIMESTAMPS=1       begin every record with "t=<seconds> " (a
 //                           monotonic clock, the same for every process)
 //   HOOK_COUNT=a,b,...      count these calls without recording each one,
 //                           and record "count <name> <calls> <first> <last>"
 //                           (times of the first and last call) at exit
-//   HOOK_SEEN=file          keep in file what the program last read from the
-//                           keyboard and the mouse (seen.h), for the test
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_native_dialog.h>
@@ -83,12 +84,14 @@ struct Settings {
     int mouse_real_x = 0, mouse_real_y = 0;
     std::string dump_dir;
     long dumps = 0;
+#ifdef HOOK_BENCH
     bool timestamps = false;
     struct Count {
         long calls = 0;
         double first = 0, last = 0;
     };
     std::map<std::string, Count> counts;
+#endif
     hook_seen *seen = nullptr;  // shared with the test, HOOK_SEEN
     std::vector<Range> program; // where the program's own code is loaded
     std::mutex lock;
@@ -165,9 +168,11 @@ Settings &settings()
         }
         if (const char *d = std::getenv("HOOK_DUMP_DIR"))
             st->dump_dir = d;
+#ifdef HOOK_BENCH
         st->timestamps = std::getenv("HOOK_TIMESTAMPS") != nullptr;
         for (const auto &name : items(std::getenv("HOOK_COUNT")))
             st->counts[name] = {};
+#endif
         if (const char *path = std::getenv("HOOK_SEEN")) {
             int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
             if (fd >= 0 && ftruncate(fd, sizeof(hook_seen)) == 0) {
@@ -193,12 +198,14 @@ bool from_program(const void *caller)
     return false;
 }
 
+#ifdef HOOK_BENCH
 double now()
 {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+#endif
 
 void write_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void write_line(const char *format, ...)
@@ -207,7 +214,11 @@ void write_line(const char *format, ...)
     if (s.log_fd < 0)
         return;
     char line[4096];
+#ifdef HOOK_BENCH
     int start = s.timestamps ? std::snprintf(line, sizeof line, "t=%.6f ", now()) : 0;
+#else
+    int start = 0;
+#endif
     va_list args;
     va_start(args, format);
     int n = std::vsnprintf(line + start, sizeof line - 1 - static_cast<size_t>(start), format, args);
@@ -222,10 +233,12 @@ void write_line(const char *format, ...)
     (void)written;
 }
 
-// Counts the call if it is counted; says whether it is to be recorded.
+// Says whether the call is to be recorded (and, for the benchmark, counts
+// it if it is counted).
 bool traced(const char *name)
 {
     Settings &s = settings();
+#ifdef HOOK_BENCH
     if (!s.counts.empty()) {
         auto it = s.counts.find(name);
         if (it != s.counts.end()) {
@@ -235,14 +248,17 @@ bool traced(const char *name)
             it->second.last = t;
         }
     }
+#endif
     return s.trace.count(name) != 0;
 }
 
+#ifdef HOOK_BENCH
 __attribute__((destructor)) void write_counts()
 {
     for (const auto &[name, c] : settings().counts)
         write_line("count %s %ld %.6f %.6f", name.c_str(), c.calls, c.first, c.last);
 }
+#endif
 
 // Counts a call by the program and says whether this one is to fail.
 bool fails(const char *name)
