@@ -12,7 +12,7 @@ namespace
 TEST(HelloWindow, ShowsRedUnderItsTitleAndEndsByItselfAfterFiveSeconds)
 {
     Lesson run("hello_window", {.env = {"HOOK_TRACE=al_flip_display,al_rest,al_set_window_title,al_clear_to_color"}},
-            {.window = "Premier programme !", .loop = false});
+               {.window = "Premier programme !", .loop = false});
     Process &p = run.p();
     auto g = run.desktop.geometry(run.window);
     EXPECT_EQ(g.width, 800);

@@ -106,14 +106,9 @@ TEST(KeyLimiter, TheLastPassStillWritesItsArrowLines)
 
 TEST(KeyLimiter, EscapeHeldAtTheStartEndsTheFirstPass)
 {
-    Desktop desktop;
-    desktop.move_pointer(400, 300);
-    desktop.key("Escape", true);
-    Process p("key_limiter");
-    auto status = p.wait(30);
-    desktop.key("Escape", false);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(p.out(), "");
+    auto p = started_with_key_held("key_limiter", "Escape");
+    EXPECT_EQ(p->wait(0), 0);
+    EXPECT_EQ(p->out(), "");
 }
 
 } // namespace

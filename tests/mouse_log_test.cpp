@@ -14,8 +14,8 @@ namespace
 struct LogRun : Lesson {
     LogRun(int px = 700, int py = 520)
         : Lesson("mouse_log",
-              {.env = {"HOOK_TRACE=al_append_native_text_log,al_close_native_text_log,al_open_native_text_log"}},
-              {.pointer_x = px, .pointer_y = py})
+                 {.env = {"HOOK_TRACE=al_append_native_text_log,al_close_native_text_log,al_open_native_text_log"}},
+                 {.pointer_x = px, .pointer_y = py})
     {
         if (!desktop.find_window("Ma console", 30))
             throw std::runtime_error("no log window");

@@ -18,15 +18,9 @@ TEST(Skeleton, EscapeEndsItWithStatus0)
 
 TEST(Skeleton, EscapeHeldBeforeTheLoopEndsItOnTheFirstPass)
 {
-    Desktop desktop;
-    // Hold Escape over the place where the window will open: the first
-    // snapshot after the window appears sees it down.
-    desktop.move_pointer(400, 300);
-    desktop.key("Escape", true);
-    Process p("skeleton");
-    auto status = p.wait(30);
-    desktop.key("Escape", false);
-    EXPECT_EQ(status, 0) << p.err();
+    // The first snapshot after the window appears sees Escape down.
+    auto p = started_with_key_held("skeleton", "Escape");
+    EXPECT_EQ(p->wait(0), 0) << p->err();
 }
 
 TEST(Skeleton, OtherKeysAndTheCloseButtonChangeNothing)

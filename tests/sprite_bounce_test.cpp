@@ -99,7 +99,7 @@ TEST_P(Slicing, FrameIIsTheCellAtColumnIMod8AndRowIDiv8)
     bmp_picture sheet = numbered_sheet(w, h);
     write_file(dir.file("all_sprites.bmp"), bmp_encode(sheet));
     Lesson run("sprite_bounce",
-            {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"}, .cwd = dir.path()});
+               {.env = {"HOOK_DUMP_DIR=" + dir.path(), "HOOK_TRACE=al_draw_bitmap_region"}, .cwd = dir.path()});
     Process &p = run.p();
     ASSERT_EQ(run_and_quit(run), 0) << p.err();
 
@@ -209,8 +209,9 @@ TEST(SpriteBounce, ShowsOneMovingCoinOnBlackAndNoBackgroundColour)
 
     // Start near the middle, moving 2 pixels right and down a pass.
     const long two = static_cast<long>(static_cast<double>(RAND_MAX) * 5.0 / 6.0);
-    Lesson run("sprite_bounce", {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"},
-                              .cwd = PROGRAM_DIR});
+    Lesson run(
+        "sprite_bounce",
+        {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"}, .cwd = PROGRAM_DIR});
     auto coloured = [](const Image &img) { return img.count(Rgb{0, 0, 0}) < img.width * img.height - 20; };
     Image first = run.capture_when(coloured);
     ASSERT_TRUE(run.passes(10)); // 20 pixels further
@@ -299,9 +300,9 @@ Trace run_scripted(const std::string &draws, uint64_t passes)
 {
     static_assert(RAND_MAX == INT_MAX, "the scripted draws assume glibc's RAND_MAX");
     Lesson run("sprite_bounce", {.env = {"HOOK_RAND=" + draws, "HOOK_TIME=1000000",
-                                      "HOOK_TRACE=rand,al_create_bitmap,al_get_keyboard_state,al_draw_bitmap,"
-                                      "al_flip_display,al_rest,al_destroy_bitmap,al_destroy_display"},
-                              .cwd = PROGRAM_DIR});
+                                         "HOOK_TRACE=rand,al_create_bitmap,al_get_keyboard_state,al_draw_bitmap,"
+                                         "al_flip_display,al_rest,al_destroy_bitmap,al_destroy_display"},
+                                 .cwd = PROGRAM_DIR});
     int status = run_and_quit(run, passes);
     EXPECT_EQ(status, 0) << run.p().err();
     EXPECT_EQ(run.p().sanitizer_report(), "");
@@ -373,49 +374,62 @@ void check_rules(const Trace &t)
     EXPECT_EQ(t.teardown, expected);
 }
 
-TEST(Motion, ExactWallPositionsAreNoBounceAndACornerDrawsFourNumbers)
+// A run started 3 pixels from a corner at 1.5 pixels a pass towards it on
+// both axes: the second pass lands exactly on both walls, which is no
+// bounce; the third crosses both, one corner bounce that draws two speeds, a
+// delay and a direction.
+struct Corner {
+    const char *what;
+    int x, y;           // the first position drawn
+    double fx, fy;      // speed draws, as fractions of RAND_MAX: 1/4 is -1.5, 3/4 is +1.5
+    int delay, spin;    // the animation's draws: frame_delay = delay + 1, direction = spin * 2 - 1
+    double x0, y0;      // where the first pass draws
+    double x1, y1;      // where the second one does: exactly on the walls
+    int frame0, frame1; // the frames the first two passes draw
+};
+
+std::ostream &operator<<(std::ostream &out, const Corner &c)
 {
-    // x from 733 by +1.5 and y from 3 by -1.5: the second pass lands exactly
-    // on (736, 0), no bounce; the third crosses both: one corner bounce.
-    // frame_delay 2 (draw 1) and direction -1 (draw 0).
-    std::string draws = "733,3," + std::to_string(fraction_of_rand_max(0.75)) + "," +
-                        std::to_string(fraction_of_rand_max(0.25)) + ",1,0";
+    return out << c.what;
+}
+
+const Corner corners[] = {
+    // A delay of 2 and direction -1: the first step comes on the second
+    // pass, from 0 back to 31.
+    {"top right, slow and backwards", 733, 3, 0.75, 0.25, 1, 0, 734.5, 1.5, 736, 0, 0, 31},
+    // A delay of 1 and direction +1: the frame steps on every pass, the
+    // first one included.
+    {"bottom left, fast and forwards", 3, 533, 0.25, 0.75, 0, 1, 1.5, 534.5, 0, 536, 1, 2},
+};
+
+class Motion : public testing::TestWithParam<Corner>
+{
+};
+
+TEST_P(Motion, ExactWallPositionsAreNoBounceAndACornerDrawsFourNumbers)
+{
+    const Corner &c = GetParam();
+    std::string draws = std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                        std::to_string(fraction_of_rand_max(c.fx)) + "," + std::to_string(fraction_of_rand_max(c.fy)) +
+                        "," + std::to_string(c.delay) + "," + std::to_string(c.spin);
     Trace t = run_scripted(draws, 20);
     ASSERT_GE(t.passes.size(), 4u);
-    EXPECT_EQ(t.passes[0].x, 734.5);
-    EXPECT_EQ(t.passes[0].y, 1.5);
-    EXPECT_EQ(t.passes[1].x, 736);
-    EXPECT_EQ(t.passes[1].y, 0);
+    EXPECT_EQ(t.passes[0].x, c.x0);
+    EXPECT_EQ(t.passes[0].y, c.y0);
+    EXPECT_EQ(t.passes[1].x, c.x1);
+    EXPECT_EQ(t.passes[1].y, c.y1);
     EXPECT_TRUE(t.passes[1].draws.empty()) << "exactly on the wall is no bounce";
-    EXPECT_EQ(t.passes[2].x, 736);
-    EXPECT_EQ(t.passes[2].y, 0);
+    EXPECT_EQ(t.passes[2].x, c.x1);
+    EXPECT_EQ(t.passes[2].y, c.y1);
     EXPECT_EQ(t.passes[2].draws.size(), 4u) << "a corner draws two speeds, one delay, one direction";
-    // With a delay of 2 the first step comes on the second pass: 0, then
-    // back to 31.
-    EXPECT_EQ(t.passes[0].frame, 0);
-    EXPECT_EQ(t.passes[1].frame, 31);
+    EXPECT_EQ(t.passes[0].frame, c.frame0);
+    EXPECT_EQ(t.passes[1].frame, c.frame1);
     check_rules(t);
 }
 
-TEST(Motion, TheOtherCornerAndAFastAnimation)
-{
-    // x from 3 by -1.5 and y from 533 by +1.5: exactly (0, 536), then the
-    // bottom-left corner. frame_delay 1 (draw 0), direction +1 (draw 1): the
-    // frame steps on every pass, the first one included.
-    std::string draws = "3,533," + std::to_string(fraction_of_rand_max(0.25)) + "," +
-                        std::to_string(fraction_of_rand_max(0.75)) + ",0,1";
-    Trace t = run_scripted(draws, 20);
-    ASSERT_GE(t.passes.size(), 4u);
-    EXPECT_EQ(t.passes[1].x, 0);
-    EXPECT_EQ(t.passes[1].y, 536);
-    EXPECT_TRUE(t.passes[1].draws.empty());
-    EXPECT_EQ(t.passes[2].draws.size(), 4u);
-    EXPECT_EQ(t.passes[0].frame, 1);
-    EXPECT_EQ(t.passes[1].frame, 2);
-    check_rules(t);
-}
+INSTANTIATE_TEST_SUITE_P(Corners, Motion, testing::ValuesIn(corners));
 
-TEST(Motion, ASeededRunKeepsEveryRuleUntilEscape)
+TEST(SeededMotion, KeepsEveryRuleUntilEscape)
 {
     // Fast along both axes, so that it meets several walls in a few seconds;
     // the bounces draw from the real generator, seeded with a fixed time.
@@ -506,9 +520,8 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
         auto boxes = p.log("al_show_native_message_box");
         ASSERT_FALSE(boxes.empty());
         // Shown after the window was made, and owned by it.
-        auto displays = p.log("al_create_display");
-        ASSERT_EQ(displays.size(), 1u);
-        std::string owner = displays[0].substr(displays[0].find("-> ") + 3);
+        std::string owner = created_display(p);
+        ASSERT_NE(owner, "") << "not one display made";
         EXPECT_NE(boxes[0].find("owner=" + owner + " title=\"ERREUR\" heading=\"" + sheet.failure + "\""),
                   std::string::npos)
             << boxes[0];

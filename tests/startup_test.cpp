@@ -130,10 +130,8 @@ std::string quoted(const std::string &s)
 TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
 {
     const Row &row = GetParam();
-#ifdef LESSONS_SANITIZE
-    if (std::string(row.fail) == "malloc" || std::string(row.fail) == "calloc")
+    if (!hook_can_fail(row.fail))
         GTEST_SKIP() << "the sanitizer's runtime owns the allocator: the hook cannot make it fail";
-#endif
     Desktop desktop;
     // Started where the programs' data is, so that every step before the
     // failed one succeeds.
@@ -156,12 +154,8 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     EXPECT_NE(box.find("text=\"\" buttons=NULL flags=0"), std::string::npos) << box;
     EXPECT_EQ(boxes[1], "al_show_native_message_box -> 1"); // closed with OK
 
-    std::string owner = "(nil)";
-    if (row.owned) {
-        auto displays = p.log("al_create_display");
-        ASSERT_EQ(displays.size(), 1u);
-        owner = displays[0].substr(displays[0].find("-> ") + 3);
-    }
+    std::string owner = row.owned ? created_display(p) : "(nil)";
+    ASSERT_NE(owner, "") << "not one display made";
     EXPECT_NE(box.find("owner=" + owner + " "), std::string::npos) << box;
 
     EXPECT_EQ(first_line(p.err()), std::string(row.title) + ": " + row.text + "\n");

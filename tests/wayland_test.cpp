@@ -77,10 +77,8 @@ class WaylandFailure : public Wayland, public testing::WithParamInterface<Failur
 TEST_P(WaylandFailure, ShowsItsBoxAsAnX11WindowAndEndsWithStatus1)
 {
     const Failure &f = GetParam();
-#ifdef LESSONS_SANITIZE
-    if (std::string(f.fail) == "malloc" || std::string(f.fail) == "calloc")
+    if (!hook_can_fail(f.fail))
         GTEST_SKIP() << "the sanitizer's runtime owns the allocator: the hook cannot make it fail";
-#endif
     TempDir folder;
     if (f.folder == Folder::small_sheet)
         write_file(folder.file("all_sprites.bmp"), bmp_encode(bmp_picture(256, 128, {255, 0, 255})));
@@ -101,12 +99,8 @@ TEST_P(WaylandFailure, ShowsItsBoxAsAnX11WindowAndEndsWithStatus1)
     expect_no_toolkit_warning(p);
     auto boxes = p.log("al_show_native_message_box");
     ASSERT_EQ(boxes.size(), 2u);
-    std::string owner = "(nil)";
-    if (f.owned) {
-        auto displays = p.log("al_create_display");
-        ASSERT_EQ(displays.size(), 1u);
-        owner = displays[0].substr(displays[0].find("-> ") + 3);
-    }
+    std::string owner = f.owned ? created_display(p) : "(nil)";
+    ASSERT_NE(owner, "") << "not one display made";
     EXPECT_NE(boxes[0].find("owner=" + owner + " "), std::string::npos) << boxes[0];
     EXPECT_EQ(p.sanitizer_report(), "");
 }

@@ -588,18 +588,25 @@ void Desktop::sync()
     XSync(dpy_, False);
 }
 
-void Desktop::send_close_request(Window w)
+// A client message about window `about` of type `type`, sent to `to`.
+static void send_client_message(::Display *dpy, Window to, Window about, const char *type, long first, long mask)
 {
     XEvent e;
     std::memset(&e, 0, sizeof e);
     e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.window = about;
+    e.xclient.message_type = XInternAtom(dpy, type, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[0] = first;
     e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy_, w, False, NoEventMask, &e);
-    XSync(dpy_, False);
+    XSendEvent(dpy, to, False, mask, &e);
+    XSync(dpy, False);
+}
+
+void Desktop::send_close_request(Window w)
+{
+    send_client_message(dpy_, w, w, "WM_PROTOCOLS", static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False)),
+                        NoEventMask);
 }
 
 static std::optional<unsigned long> root_window_property(::Display *dpy, const char *name)
@@ -637,16 +644,8 @@ bool Desktop::activate(Window w, double seconds)
     }
     while (!done && since(start) < seconds) {
         // Ask as a pager does (source 2): window managers grant that at once.
-        XEvent e;
-        std::memset(&e, 0, sizeof e);
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(dpy_, False);
+        send_client_message(dpy_, DefaultRootWindow(dpy_), w, "_NET_ACTIVE_WINDOW", 2,
+                            SubstructureRedirectMask | SubstructureNotifyMask);
         for (int i = 0; i < 25 && !done; i++) {
             done = root_window_property(dpy_, "_NET_ACTIVE_WINDOW") == w;
             if (!done)
@@ -697,6 +696,35 @@ int quit_with_escape(Desktop &desktop, Process &program, Window window, double s
     return *status;
 }
 
+bool hook_can_fail(const std::string &call)
+{
+#ifdef LESSONS_SANITIZE
+    return call != "malloc" && call != "calloc";
+#else
+    (void)call;
+    return true;
+#endif
+}
+
+std::string created_display(const Process &program)
+{
+    auto displays = program.log("al_create_display");
+    if (displays.size() != 1 || displays[0].find("-> ") == std::string::npos)
+        return "";
+    return displays[0].substr(displays[0].find("-> ") + 3);
+}
+
+std::unique_ptr<Process> started_with_key_held(const std::string &program, const char *keysym_name, double seconds)
+{
+    Desktop desktop;
+    desktop.move_pointer(400, 300);
+    desktop.key(keysym_name, true);
+    auto p = std::make_unique<Process>(program);
+    p->wait(seconds);
+    desktop.key(keysym_name, false);
+    return p;
+}
+
 // --- One program under test ----------------------------------------------
 
 static int bits_set(const uint32_t *words, size_t n)
@@ -742,34 +770,48 @@ bool Lesson::point(int x, int y, double seconds)
            passes(2, seconds);
 }
 
+// Acts (presses or releases), then waits until the program's snapshot shows
+// `wanted` keys or buttons down, counted by `count`: at least that many after
+// a press, at most after a release.
+static bool act_and_wait(const Process &p, const std::function<void()> &act, int (*count)(const hook_seen &),
+                         int wanted, bool press, double seconds)
+{
+    act();
+    return p.wait_seen([&](const hook_seen &s) { return press ? count(s) >= wanted : count(s) <= wanted; }, seconds);
+}
+
 bool Lesson::press(const std::vector<const char *> &keysym_names, double seconds)
 {
     keys_before_ = keys_down(process_->seen());
-    int wanted = keys_before_ + static_cast<int>(keysym_names.size());
-    desktop.keys(keysym_names, true);
-    return process_->wait_seen([&](const hook_seen &s) { return keys_down(s) >= wanted; }, seconds);
+    return act_and_wait(
+        *process_, [&] { desktop.keys(keysym_names, true); }, keys_down,
+        keys_before_ + static_cast<int>(keysym_names.size()), true, seconds);
 }
 
 bool Lesson::release(const std::vector<const char *> &keysym_names, double seconds)
 {
-    desktop.keys(keysym_names, false);
-    return process_->wait_seen([&](const hook_seen &s) { return keys_down(s) <= keys_before_; }, seconds);
+    return act_and_wait(
+        *process_, [&] { desktop.keys(keysym_names, false); }, keys_down, keys_before_, false, seconds);
 }
 
 bool Lesson::press_buttons(const std::vector<int> &x_buttons, double seconds)
 {
     buttons_before_ = buttons_down(process_->seen());
-    int wanted = buttons_before_ + static_cast<int>(x_buttons.size());
-    for (int b : x_buttons)
-        desktop.button(b, true);
-    return process_->wait_seen([&](const hook_seen &s) { return buttons_down(s) >= wanted; }, seconds);
+    auto act = [&] {
+        for (int b : x_buttons)
+            desktop.button(b, true);
+    };
+    return act_and_wait(*process_, act, buttons_down, buttons_before_ + static_cast<int>(x_buttons.size()), true,
+                        seconds);
 }
 
 bool Lesson::release_buttons(const std::vector<int> &x_buttons, double seconds)
 {
-    for (int b : x_buttons)
-        desktop.button(b, false);
-    return process_->wait_seen([&](const hook_seen &s) { return buttons_down(s) <= buttons_before_; }, seconds);
+    auto act = [&] {
+        for (int b : x_buttons)
+            desktop.button(b, false);
+    };
+    return act_and_wait(*process_, act, buttons_down, buttons_before_, false, seconds);
 }
 
 Image Lesson::capture_when(const std::function<bool(const Image &)> &ready, double seconds)

@@ -250,6 +250,20 @@ Window wait_for_window(Desktop &desktop, const Process &program, const std::stri
 // `seconds` (it is then killed).
 int quit_with_escape(Desktop &desktop, Process &program, Window window, double seconds = 30.0);
 
+// True where the hook can make `call` fail: everywhere but malloc and
+// calloc in the sanitizer build, whose runtime owns the allocator.
+bool hook_can_fail(const std::string &call);
+
+// The display the program created, as the hook recorded it (HOOK_TRACE must
+// name al_create_display): the address it returned, or "" unless exactly one
+// was made.
+std::string created_display(const Process &program);
+
+// Starts the program with the key already held over the place where its
+// window opens, waits up to `seconds` for it to end, then releases the key.
+std::unique_ptr<Process> started_with_key_held(const std::string &program, const char *keysym_name,
+                                               double seconds = 30.0);
+
 // --- One program under test ----------------------------------------------
 
 struct Start {
