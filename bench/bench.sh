@@ -9,10 +9,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
+. "$root/tools/configure.sh"
 need_packages $build_packages $test_packages
 
 dir="$root/build/bench"
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON >/dev/null
+configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON
 cmake --build "$dir" --target bench -j "$(nproc)" >/dev/null
 
 . "$root/tools/xvfb.sh"

@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
+. "$root/tools/configure.sh"
 . "$root/tools/programs.sh"
 
 gallery="" out="$root/docs"
@@ -30,7 +31,7 @@ done
 if [ -z "$gallery" ]; then
     need_packages $build_packages $test_packages
     dir="$root/build/gallery"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON >/dev/null
+    configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON
     cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
     gallery="$dir/bin/gallery"
 fi

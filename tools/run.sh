@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
+. "$root/tools/configure.sh"
 . "$root/tools/programs.sh"
 
 program=${1:-sprite_bounce}
@@ -16,7 +17,7 @@ fi
 
 need_packages $build_packages
 build="$root/build/run"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target "$program" -j "$(nproc)"
 
 cd "$build/bin"

@@ -10,6 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
+. "$root/tools/configure.sh"
 
 builds="test sanitize"
 [ "${1:-}" = "--fast" ] && builds="test"
@@ -34,7 +35,7 @@ for kind in $builds; do
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
     fi
     echo "== $kind build"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
+    configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
     cmake --build "$dir" -j "$(nproc)"
     echo "== $kind tests"
     (cd "$dir" && ctest --output-on-failure --label-exclude wayland -j "$jobs") || status=1

@@ -1,0 +1,21 @@
+# configure_build <build folder> [cmake option ...]: configures the build
+# folder for this tree. A build folder remembers the path of the tree it was
+# made for; after the tree has been moved or copied, its old cache would
+# point CMake at the old place, so it is cleared and the folder configured
+# afresh (the next build then builds everything once). Sourced by the
+# scripts that build.
+configure_build() {
+    local dir=$1
+    shift
+    local top
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    if [ -f "$dir/CMakeCache.txt" ]; then
+        local made_for
+        made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")
+        if [ "$(realpath -m "$made_for")" != "$(realpath -m "$top")" ]; then
+            echo "$dir was configured for $made_for; configuring it afresh for $top." >&2
+            rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+        fi
+    fi
+    cmake -S "$top" -B "$dir" "$@" >/dev/null
+}

@@ -1,0 +1,33 @@
+# Puts a data file the build made where the programs read it, without ever
+# writing over a file the build did not put there itself (a learner's own
+# sprite sheet, say):
+#
+#   cmake -DMADE=<file the build made> -DPLACE=<where the programs read it>
+#         -DRECORD=<copy of what was last placed> -P tools/place_data.cmake
+#
+# The file is placed when there is none yet, or when the one there is still
+# the build's own (identical to the record of what it placed last).
+# Otherwise the file there is somebody's own, and it stays as it is.
+cmake_minimum_required(VERSION 3.16)
+get_filename_component(name "${PLACE}" NAME)
+set(ours FALSE)
+if(NOT EXISTS "${PLACE}")
+  set(ours TRUE)
+elseif(EXISTS "${RECORD}")
+  file(SHA256 "${PLACE}" placed_hash)
+  file(SHA256 "${RECORD}" record_hash)
+  if(placed_hash STREQUAL record_hash)
+    set(ours TRUE)
+  endif()
+endif()
+if(ours)
+  file(SHA256 "${MADE}" made_hash)
+  if(NOT EXISTS "${PLACE}" OR NOT made_hash STREQUAL placed_hash)
+    get_filename_component(record_dir "${RECORD}" DIRECTORY)
+    file(MAKE_DIRECTORY "${record_dir}")
+    configure_file("${MADE}" "${PLACE}" COPYONLY)
+    configure_file("${MADE}" "${RECORD}" COPYONLY)
+  endif()
+else()
+  message(STATUS "Keeping your own ${PLACE} (delete it to get the drawn ${name} back)")
+endif()
