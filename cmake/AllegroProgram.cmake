@@ -59,4 +59,6 @@ function(allegro_program name)
   foreach(data IN LISTS PROG_DATA)
     add_dependencies(${name} ${data})
   endforeach()
+  # Started from Visual Studio, the program runs where its data is.
+  set_target_properties(${name} PROPERTIES VS_DEBUGGER_WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 endfunction()

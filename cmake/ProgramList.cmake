@@ -4,23 +4,24 @@
 #
 # sets PROGRAM_NAMES (in the list's order) and, for each name,
 # PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS, _TRY,
-# _CAPTION and _GALLERY; a malformed line stops with a message naming it.
+# _CAPTION, _GALLERY, and the French _SHOWS_FR, _CONTROLS_FR and _TRY_FR; a
+# malformed line stops with a message naming it.
 # Used by the build (programs/CMakeLists.txt) and by tools/programs.cmake;
 # tools/programs.sh reads the same list for the shell scripts.
 function(read_program_list file)
-  file(STRINGS "${file}" lines REGEX "^[a-z]")
+  file(STRINGS "${file}" lines REGEX "^[a-z]" ENCODING UTF-8)
   set(names "")
   foreach(line IN LISTS lines)
     string(REPLACE "|" ";" fields "${line}")
     list(TRANSFORM fields STRIP)
     list(LENGTH fields count)
-    if(NOT count EQUAL 9)
-      message(FATAL_ERROR "programs.list: '${line}' has ${count} fields, not 9")
+    if(NOT count EQUAL 12)
+      message(FATAL_ERROR "programs.list: '${line}' has ${count} fields, not 12")
     endif()
     list(GET fields 0 name)
     list(APPEND names ${name})
     set(i 1)
-    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY CAPTION GALLERY)
+    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY CAPTION GALLERY SHOWS_FR CONTROLS_FR TRY_FR)
       list(GET fields ${i} value)
       if(key STREQUAL "ADDONS" OR key STREQUAL "DATA")
         string(REPLACE " " ";" value "${value}")

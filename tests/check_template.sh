@@ -19,10 +19,10 @@ cd "$scratch"
 # As the README says: copy the template, name it, add its line.
 cp -r tools/template programs/my_game
 sed -i 's/^\/\/ my_program:/\/\/ my_game:/' programs/my_game/main.cpp
-echo "my_game | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark" \
+echo "my_game | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark | Une fenêtre vide pour commencer. | Échap quitte. | Changez-la." \
     >>programs/programs.list
 cmake -P tools/programs.cmake
-grep -q '^| 9 | `my_game` (console) | An empty window to start from. |' README.md || fail "the README's table has no row for my_game"
+grep -qF '| 9 | `my_game` (console) | [`programs/my_game/main.cpp`]' README.md || fail "the README's table has no row for my_game"
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON -DLESSONS_WERROR=ON >/dev/null
 cmake --build build/test -j "$(nproc)" >/dev/null || { echo "FAIL: the tree with my_game does not build"; exit 1; }

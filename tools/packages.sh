@@ -37,8 +37,8 @@ need_packages() {
         if command -v sudo >/dev/null 2>&1; then
             sudo="sudo"
         else
-            echo "These packages are missing; install them with:" >&2
-            echo "  apt-get update && apt-get install -y ${apt_options[*]} ${missing[*]}" >&2
+            echo "These packages are missing; install them as root (su asks for root's password):" >&2
+            echo "  su -c 'apt-get update && apt-get install -y ${apt_options[*]} ${missing[*]}'" >&2
             exit 1
         fi
     fi

@@ -5,6 +5,7 @@
 #   program_known NAME         true if NAME is a program of the list
 #   program_field NAME FIELD   one field of NAME's line, by its name:
 #                              kind addons data shows controls try caption gallery
+#                              shows_fr controls_fr try_fr
 programs_list="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/programs/programs.list"
 
 program_names() {
@@ -24,6 +25,7 @@ program_field() {
     case $2 in
     kind) column=2 ;; addons) column=3 ;; data) column=4 ;; shows) column=5 ;;
     controls) column=6 ;; try) column=7 ;; caption) column=8 ;; gallery) column=9 ;;
+    shows_fr) column=10 ;; controls_fr) column=11 ;; try_fr) column=12 ;;
     *) echo "program_field: no field '$2'" >&2; return 2 ;;
     esac
     awk -F'|' -v name="$1" -v column="$column" '
