@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the gallery into a temporary folder and checks its pictures: every
-# picture that programs.list asks for, 800 pixels wide, at least the window's
-# height, not one flat colour, and, unless the program's window shows nothing
+# picture that programs.list asks for, at least the window's size with a
+# caption under it, not one flat colour, and, unless the program's window shows nothing
 # by design ("dark"), not black where the window is.
 #
 #   check_gallery.sh <gallery binary>
@@ -20,7 +20,7 @@ check_png() { # <file> <window must be lit: yes or no>
     local png=$out/$1
     [ -f "$png" ] || { fail "$1 is missing"; return; }
     read -r w h colours < <(identify -format '%w %h %k\n' "$png")
-    [ "$w" -eq 800 ] || fail "$1 is $w pixels wide, not 800"
+    [ "$w" -ge 800 ] || fail "$1 is $w pixels wide, less than the window"
     [ "$h" -gt 600 ] || fail "$1 is $h pixels high: no caption"
     [ "$colours" -gt 1 ] || fail "$1 is one flat colour"
     if [ "$2" = yes ]; then

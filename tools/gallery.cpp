@@ -1,13 +1,15 @@
 // Takes one program's pictures for the gallery: runs it under the X server
-// named by DISPLAY, plays the steps of its entry in programs.list, and writes
-// <out>/<name>.png (the screen over its window, a caption under it, and what
-// it wrote on standard output, if anything, under that). The steps "motion"
+// named by DISPLAY (with a window manager, started by tools/gallery.sh),
+// plays the steps of its entry in programs.list, and writes <out>/<name>.png
+// (its framed window as the screen shows it, a caption under it, and what it
+// wrote on standard output, if anything, under that). The steps "motion"
 // and "without-data" add <name>.gif and <name>_error.png. ImageMagick's
 // convert makes the files. tools/gallery.sh calls it once per program.
 //
 //   gallery <out folder> <number> <name> <caption> <steps>
 #include "harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
@@ -72,18 +74,52 @@ bool save(const std::string &file, const Image &shot, const std::string &caption
     return ok;
 }
 
-// What a person sees where the program's window lies: the window with
-// whatever lies over it (the log window, a box).
-Image screen_area(Desktop &d, Window w)
+// A part of the screen.
+Image crop(const Image &screen, int x0, int y0, int w, int h)
 {
-    Desktop::Geometry g = d.geometry(w);
-    Image screen = d.capture_screen(), out;
-    out.width = g.width;
-    out.height = g.height;
-    for (int y = 0; y < g.height; y++)
-        for (int x = 0; x < g.width; x++)
-            out.pixels.push_back(screen.at(g.x + x, g.y + y));
+    Image out;
+    out.width = w;
+    out.height = h;
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++)
+            out.pixels.push_back(screen.at(std::clamp(x, 0, screen.width - 1), std::clamp(y, 0, screen.height - 1)));
     return out;
+}
+
+// The pointer, drawn as a person sees it: a white arrow with a black rim,
+// its tip at (tx, ty) of the picture.
+void draw_pointer(Image &img, int tx, int ty)
+{
+    // Rows of the arrow, 12 wide at most: '#' rim, '.' inside.
+    const char *arrow[] = {"#",        "##",       "#.#",       "#..#",       "#...#",       "#....#",
+                           "#.....#",  "#......#", "#.......#", "#........#", "#.....#####", "#..#..#",
+                           "#.# #..#", "##  #..#", "#    #..#", "      #..#", "       ##"};
+    int row = 0;
+    for (const char *line : arrow) {
+        for (int col = 0; line[col]; col++) {
+            int x = tx + col, y = ty + row;
+            if (line[col] == ' ' || x < 0 || y < 0 || x >= img.width || y >= img.height)
+                continue;
+            img.pixels[static_cast<size_t>(y * img.width + x)] = line[col] == '#' ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+        }
+        row++;
+    }
+}
+
+// What a person sees of the program: its window in the window manager's
+// frame, with whatever lies over it (a log window, a box), or the whole
+// screen; with the pointer drawn in when asked.
+Image picture(Desktop &d, Window w, bool whole_screen, bool pointer)
+{
+    Image screen = d.capture_screen();
+    Desktop::Geometry g =
+        whole_screen ? Desktop::Geometry{0, 0, screen.width, screen.height} : d.geometry(d.toplevel(w));
+    Image img = crop(screen, g.x, g.y, g.width, g.height);
+    if (pointer) {
+        auto [px, py] = d.pointer();
+        draw_pointer(img, px - g.x, py - g.y);
+    }
+    return img;
 }
 
 std::vector<std::vector<std::string>> parse_steps(const std::string &text)
@@ -165,6 +201,15 @@ int main(int argc, char **argv)
     // program makes the same picture every time.
     Options options = {.env = {"HOOK_TIME=1700000000"}, .cwd = PROGRAM_DIR};
     int failures = 0;
+    {
+        // The pictures show the windows with their frames and titles, as on
+        // a desktop: wait for the window manager that gallery.sh started.
+        Desktop d;
+        for (int i = 0; i < 1500 && !d.window_manager(); i++)
+            sleep_for(0.02);
+        if (!d.window_manager())
+            std::fprintf(stderr, "no window manager: the pictures have no frames\n");
+    }
     try {
         Lesson run(name, options, start);
         for (const auto &step : steps)
@@ -180,14 +225,28 @@ int main(int argc, char **argv)
         if (!has(steps, "dark"))
             run.capture_when([](const Image &img) { return img.count({0, 0, 0}) < img.width * img.height; }, 5);
         sleep_for(0.3);
-        Image shot = screen_area(run.desktop, run.window);
+        const bool whole_screen = has(steps, "screen"), pointer = has(steps, "pointer");
+        Image shot = picture(run.desktop, run.window, whole_screen, pointer);
+        if (has(steps, "widest")) {
+            // The moment that shows the most: of a few seconds' pictures,
+            // the one whose window has the fewest black pixels.
+            int best = run.desktop.capture(run.window).count({0, 0, 0});
+            for (int i = 0; i < 120; i++) {
+                run.passes(1);
+                int black = run.desktop.capture(run.window).count({0, 0, 0});
+                if (black < best) {
+                    best = black;
+                    shot = picture(run.desktop, run.window, whole_screen, pointer);
+                }
+            }
+        }
 
         if (has(steps, "motion")) {
             std::vector<std::string> args = {"convert", "-delay", "5", "-loop", "0"};
             for (int i = 0; i < 60; i++) {
                 run.passes(2);
                 std::string f = scratch.file("frame_" + std::to_string(100 + i) + ".ppm");
-                screen_area(run.desktop, run.window).save_ppm(f);
+                picture(run.desktop, run.window, whole_screen, pointer).save_ppm(f);
                 args.push_back(f);
             }
             args.insert(args.end(), {"-resize", "50%", "-layers", "Optimize", out_dir + "/" + name + ".gif"});
@@ -219,13 +278,7 @@ int main(int argc, char **argv)
         if (box) {
             std::string title = d.name_of(*box);
             sleep_for(0.3); // for the looks: the box paints its text
-            Image screen = d.capture_screen();
-            Image shot;
-            shot.width = 800;
-            shot.height = 600;
-            for (int y = 0; y < 600; y++)
-                for (int x = 0; x < 800; x++)
-                    shot.pixels.push_back(screen.at(x, y));
+            Image shot = picture(d, *box, true, false);
             failures += !save(name + "_error.png", shot, name + " without its data: the box names the failed step.");
             d.close_message_box(title);
         } else {

@@ -37,7 +37,12 @@ if [ -z "$gallery" ]; then
 fi
 mkdir -p "$out"
 
+need_packages --no-recommends $window_manager_packages
 . "$root/tools/xvfb.sh"
+# A small window manager, so that the windows have their frames and titles.
+openbox --sm-disable >/dev/null 2>&1 &
+openbox_pid=$!
+at_exit "kill $openbox_pid 2>/dev/null"
 
 status=0
 number=0

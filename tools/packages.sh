@@ -11,6 +11,9 @@ test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemag
 # GNOME's compositor alone, for the Wayland tests: its recommendations would
 # bring most of a GNOME desktop.
 wayland_packages="mutter xwayland dbus"
+# A small window manager for the gallery's pictures, also without its
+# recommendations (a settings program and its toolkit).
+window_manager_packages="openbox"
 
 need_packages() {
     local missing=()

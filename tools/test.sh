@@ -16,7 +16,7 @@ builds="test sanitize"
 [ "${1:-}" = "--fast" ] && builds="test"
 
 need_packages $build_packages $test_packages
-need_packages --no-recommends $wayland_packages
+need_packages --no-recommends $wayland_packages $window_manager_packages
 
 # Each test program starts an X server of its own, so they run side by side.
 jobs=$(nproc)

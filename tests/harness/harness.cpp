@@ -469,6 +469,33 @@ Desktop::Geometry Desktop::geometry(Window w)
     return g;
 }
 
+std::pair<int, int> Desktop::pointer()
+{
+    Window root, child;
+    int root_x = 0, root_y = 0, x, y;
+    unsigned int mask;
+    XQueryPointer(dpy_, DefaultRootWindow(dpy_), &root, &child, &root_x, &root_y, &x, &y, &mask);
+    return {root_x, root_y};
+}
+
+Window Desktop::toplevel(Window w)
+{
+    auto old = XSetErrorHandler(ignore_x_errors);
+    for (;;) {
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &children, &n))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        w = parent;
+    }
+    XSetErrorHandler(old);
+    return w;
+}
+
 bool Desktop::pointer_in(Window w)
 {
     Window root, child;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "seen.h"
@@ -190,6 +191,11 @@ class Desktop
     Geometry geometry(Window w);
     // True while the pointer lies over the window.
     bool pointer_in(Window w);
+    // Where the pointer is on the screen.
+    std::pair<int, int> pointer();
+    // The window as the screen shows it: the window manager's frame around
+    // it where one runs, else the window itself.
+    Window toplevel(Window w);
 
     Image capture(Window w);
     Image capture_screen();
