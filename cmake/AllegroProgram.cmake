@@ -9,6 +9,7 @@
 # has no console where the platform tells the two apart. DATA names build
 # targets that make the files the program reads, so they are made first.
 
+include(${CMAKE_CURRENT_LIST_DIR}/AllegroFromSource.cmake)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ALLEGRO REQUIRED IMPORTED_TARGET allegro-5>=5.2.7)
 pkg_check_modules(ALLEGRO_DIALOG REQUIRED IMPORTED_TARGET allegro_dialog-5>=5.2.7)

@@ -7,6 +7,11 @@
 #
 #   tools/test.sh               both builds, then the Wayland tests
 #   tools/test.sh --fast        the normal build only, then the Wayland tests
+#
+# With ALLEGRO_SOURCES set to Allegro source archives (or folders), a
+# version lane follows: for each, the normal build's tests run again against
+# an Allegro built from it (-DLESSONS_ALLEGRO_SOURCE), so that the versions
+# the README claims are the ones tested. Each lane's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
@@ -23,6 +28,8 @@ jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 
 status=0
+lane_start=$SECONDS
+lane_done() { echo "== $1: $((SECONDS - lane_start)) s"; lane_start=$SECONDS; }
 for kind in $builds; do
     dir="$root/build/$kind"
     flags=(-DLESSONS_TESTS=ON -DLESSONS_WERROR=ON)
@@ -39,10 +46,30 @@ for kind in $builds; do
     cmake --build "$dir" -j "$(nproc)"
     echo "== $kind tests"
     (cd "$dir" && ctest --output-on-failure --label-exclude wayland -j "$jobs") || status=1
+    lane_done "$kind build and tests"
 done
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Wayland tests (GNOME's compositor, mutter, with Xwayland)"
 . "$root/tools/wayland.sh"
 (cd "$root/build/test" &&
     env "${wayland_env[@]}" LESSONS_TEST_DISPLAY=current ctest --output-on-failure --label-regex wayland) || status=1
+lane_done "Wayland tests"
+
+if [ -z "${ALLEGRO_SOURCES:-}" ]; then
+    echo "== Allegro versions: skipped (set ALLEGRO_SOURCES to source archives to test against them)"
+fi
+for source in ${ALLEGRO_SOURCES:-}; do
+    version=$(basename "$source")
+    version=${version%.tar.gz}
+    dir="$root/build/version-$version"
+    echo "== $version: Allegro built from $source, the normal build's tests"
+    configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON -DLESSONS_WERROR=ON \
+        "-DLESSONS_ALLEGRO_SOURCE=$(realpath "$source")"
+    cmake --build "$dir" -j "$(nproc)" >/dev/null
+    # The scratch-copy tests build with the installed Allegro: the lanes
+    # above ran them.
+    (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|template' -j "$jobs") || status=1
+    lane_done "$version"
+done
 exit $status

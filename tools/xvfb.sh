@@ -1,6 +1,6 @@
 # Starts a private virtual X server on a free display number, exports
 # DISPLAY, and stops the server when the calling script exits, whatever
-# happens. Sourced by test.sh, gallery.sh and bench.sh.
+# happens. Sourced by gallery.sh and bench.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 xvfb_pid=""
 xvfb_fifo=$(mktemp -u /tmp/lesson-xvfb-XXXXXX)

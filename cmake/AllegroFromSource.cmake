@@ -1,0 +1,70 @@
+# Builds Allegro from its source, as a choice at configure time:
+#
+#   cmake -S . -B build/<name> -DLESSONS_ALLEGRO_SOURCE=<archive or folder>
+#
+# builds the parts of the library the programs use (core, image, primitives,
+# native dialog, main) from a release's source archive (.tar.gz) or an
+# unpacked source folder, installs them inside the build folder, and points
+# pkg-config at that installation alone, so the rest of the build finds this
+# Allegro exactly as it finds an installed one. The library is built once per
+# build folder and archive, then reused.
+set(LESSONS_ALLEGRO_SOURCE "" CACHE STRING
+    "An Allegro source archive (.tar.gz) or folder to build Allegro from, instead of the installed one")
+
+if(LESSONS_ALLEGRO_SOURCE)
+  get_filename_component(source "${LESSONS_ALLEGRO_SOURCE}" ABSOLUTE)
+  if(NOT EXISTS "${source}")
+    message(FATAL_ERROR "LESSONS_ALLEGRO_SOURCE: no such archive or folder: ${source}")
+  endif()
+  get_filename_component(key "${source}" NAME)
+  string(REGEX REPLACE "\\.(tar\\.gz|tgz)$" "" key "${key}")
+  set(allegro_base "${CMAKE_BINARY_DIR}/allegro/${key}")
+  set(allegro_prefix "${allegro_base}/install")
+
+  if(NOT EXISTS "${allegro_prefix}/lib/pkgconfig/allegro-5.pc")
+    message(STATUS "Building Allegro from ${source} (once for this build folder)")
+    set(tree "${source}")
+    if(NOT IS_DIRECTORY "${source}")
+      file(REMOVE_RECURSE "${allegro_base}/source")
+      file(MAKE_DIRECTORY "${allegro_base}/source")
+      execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf "${source}" WORKING_DIRECTORY "${allegro_base}/source"
+                      RESULT_VARIABLE failed)
+      file(GLOB tree LIST_DIRECTORIES true "${allegro_base}/source/*")
+      list(LENGTH tree count)
+      if(failed OR NOT count EQUAL 1)
+        message(FATAL_ERROR "LESSONS_ALLEGRO_SOURCE: ${source} is not an archive holding one source folder")
+      endif()
+    endif()
+    # Only what the programs use: no examples, demos, docs or tests (the
+    # release archives for the tests do not carry them), no audio, fonts,
+    # video or extra file systems; the image addon reads BMP by itself.
+    set(options
+        -DCMAKE_BUILD_TYPE=Release "-DCMAKE_INSTALL_PREFIX=${allegro_prefix}" -DCMAKE_INSTALL_LIBDIR=lib
+        -DWANT_DOCS=off -DWANT_EXAMPLES=off -DWANT_DEMO=off -DWANT_TESTS=off
+        -DWANT_AUDIO=off -DWANT_ACODEC_DYNAMIC_LOAD=off -DWANT_TTF=off -DWANT_FONT=off -DWANT_COLOR=off
+        -DWANT_MEMFILE=off -DWANT_PHYSFS=off -DWANT_VIDEO=off
+        -DWANT_IMAGE_JPG=off -DWANT_IMAGE_PNG=off -DWANT_IMAGE_FREEIMAGE=off -DWANT_IMAGE_WEBP=off)
+    if(CMAKE_TOOLCHAIN_FILE)
+      list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+    endif()
+    set(log "${allegro_base}/build.log")
+    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+    foreach(step configure build install)
+      if(step STREQUAL "configure")
+        set(command ${CMAKE_COMMAND} -S "${tree}" -B "${allegro_base}/build" ${options})
+      elseif(step STREQUAL "build")
+        set(command ${CMAKE_COMMAND} --build "${allegro_base}/build" --parallel ${cores})
+      else()
+        set(command ${CMAKE_COMMAND} --install "${allegro_base}/build")
+      endif()
+      execute_process(COMMAND ${command} OUTPUT_FILE "${log}.${step}" ERROR_FILE "${log}.${step}"
+                      RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "Building Allegro from ${source} failed at its ${step} step; see ${log}.${step}")
+      endif()
+    endforeach()
+  endif()
+  # pkg-config sees this installation and nothing else.
+  set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
