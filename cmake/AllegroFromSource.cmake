@@ -11,6 +11,13 @@
 set(LESSONS_ALLEGRO_SOURCE "" CACHE STRING
     "An Allegro source archive (.tar.gz) or folder to build Allegro from, instead of the installed one")
 
+# Built for Windows, the library is static, so that the programs need no
+# Allegro DLL beside them.
+set(LESSONS_ALLEGRO_STATIC OFF)
+if(LESSONS_ALLEGRO_SOURCE AND WIN32)
+  set(LESSONS_ALLEGRO_STATIC ON)
+endif()
+
 if(LESSONS_ALLEGRO_SOURCE)
   get_filename_component(source "${LESSONS_ALLEGRO_SOURCE}" ABSOLUTE)
   if(NOT EXISTS "${source}")
@@ -21,7 +28,8 @@ if(LESSONS_ALLEGRO_SOURCE)
   set(allegro_base "${CMAKE_BINARY_DIR}/allegro/${key}")
   set(allegro_prefix "${allegro_base}/install")
 
-  if(NOT EXISTS "${allegro_prefix}/lib/pkgconfig/allegro-5.pc")
+  if(NOT EXISTS "${allegro_prefix}/lib/pkgconfig/allegro-5.pc"
+     AND NOT EXISTS "${allegro_prefix}/lib/pkgconfig/allegro-static-5.pc")
     message(STATUS "Building Allegro from ${source} (once for this build folder)")
     set(tree "${source}")
     if(NOT IS_DIRECTORY "${source}")
@@ -46,6 +54,9 @@ if(LESSONS_ALLEGRO_SOURCE)
         -DWANT_IMAGE_JPG=off -DWANT_IMAGE_PNG=off -DWANT_IMAGE_FREEIMAGE=off -DWANT_IMAGE_WEBP=off)
     if(CMAKE_TOOLCHAIN_FILE)
       list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+    endif()
+    if(LESSONS_ALLEGRO_STATIC)
+      list(APPEND options -DSHARED=off)
     endif()
     set(log "${allegro_base}/build.log")
     cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)

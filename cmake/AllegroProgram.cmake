@@ -11,11 +11,31 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/AllegroFromSource.cmake)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(ALLEGRO REQUIRED IMPORTED_TARGET allegro-5>=5.2.7)
-pkg_check_modules(ALLEGRO_DIALOG REQUIRED IMPORTED_TARGET allegro_dialog-5>=5.2.7)
+
+# One Allegro module, as the target PkgConfig::<var>. A static Allegro (the
+# Windows build from source) has modules of their own name, allegro-static-5
+# and so on, and a program linked with it needs the library's own system
+# libraries, ALLEGRO_STATICLINK and a static link.
+function(allegro_module var module)
+  if(LESSONS_ALLEGRO_STATIC)
+    string(REPLACE "-5" "-static-5" module "${module}")
+    pkg_check_modules(${var} REQUIRED ${module}>=5.2.7)
+    add_library(PkgConfig::${var} INTERFACE IMPORTED GLOBAL)
+    set_target_properties(PkgConfig::${var} PROPERTIES
+      INTERFACE_INCLUDE_DIRECTORIES "${${var}_STATIC_INCLUDE_DIRS}"
+      INTERFACE_COMPILE_DEFINITIONS ALLEGRO_STATICLINK
+      INTERFACE_LINK_LIBRARIES "${${var}_STATIC_LDFLAGS}"
+      INTERFACE_LINK_OPTIONS -static)
+  else()
+    pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${module}>=5.2.7)
+  endif()
+endfunction()
+
+allegro_module(ALLEGRO allegro-5)
+allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
 if(APPLE)
   # On macOS the library must own the process's main thread.
-  pkg_check_modules(ALLEGRO_MAIN REQUIRED IMPORTED_TARGET allegro_main-5>=5.2.7)
+  allegro_module(ALLEGRO_MAIN allegro_main-5)
 endif()
 
 # The teaching code passes whole-pixel ints where the library takes floats,
@@ -31,7 +51,7 @@ endif()
 function(allegro_addon addon)
   string(TOUPPER "${addon}" upper)
   if(NOT TARGET PkgConfig::ALLEGRO_${upper})
-    pkg_check_modules(ALLEGRO_${upper} REQUIRED IMPORTED_TARGET GLOBAL allegro_${addon}-5>=5.2.7)
+    allegro_module(ALLEGRO_${upper} allegro_${addon}-5)
   endif()
 endfunction()
 

@@ -11,7 +11,9 @@
 # With ALLEGRO_SOURCES set to Allegro source archives (or folders), a
 # version lane follows: for each, the normal build's tests run again against
 # an Allegro built from it (-DLESSONS_ALLEGRO_SOURCE), so that the versions
-# the README claims are the ones tested. Each lane's time is printed.
+# the README claims are the ones tested; then the Windows build
+# (tools/build-windows.sh, with MinGW-w64) against the last of them, and
+# the checks of its executables. Each lane's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
@@ -72,4 +74,18 @@ for source in ${ALLEGRO_SOURCES:-}; do
     (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|template' -j "$jobs") || status=1
     lane_done "$version"
 done
+
+# The Windows build, against the last (newest) archive given.
+if [ -n "${ALLEGRO_SOURCES:-}" ]; then
+    newest=${ALLEGRO_SOURCES##* }
+    echo "== Windows build (MinGW-w64, Allegro built statically from $newest)"
+    if "$root/tools/build-windows.sh" "$newest"; then
+        bash "$root/tests/check_windows.sh" "$root/build/windows" || status=1
+    else
+        status=1
+    fi
+    lane_done "Windows build"
+else
+    echo "== Windows build: skipped (set ALLEGRO_SOURCES to source archives to build it)"
+fi
 exit $status

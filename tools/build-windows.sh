@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Cross-builds the eight programs for 64-bit Windows with MinGW-w64, against
+# an Allegro built statically from its source, so that the executables need
+# nothing but Windows' own DLLs. Leaves in build/windows/bin/ the eight .exe
+# files and all_sprites.bmp, and build/windows/allegro-lessons-windows.zip
+# holding the same files and a short text on each program.
+#
+#   tools/build-windows.sh [allegro source archive]   (default: $ALLEGRO_SOURCE)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/packages.sh"
+. "$root/tools/configure.sh"
+. "$root/tools/programs.sh"
+
+source=${1:-${ALLEGRO_SOURCE:-}}
+if [ -z "$source" ] || [ ! -e "$source" ]; then
+    echo "usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>" >&2
+    echo "(or set ALLEGRO_SOURCE)" >&2
+    exit 2
+fi
+need_packages $build_packages
+need_packages --no-recommends g++-mingw-w64-x86-64
+
+# The sheet tool runs during the build, so it is built for this machine.
+configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build/run" --target make_sprite_sheet -j "$(nproc)" >/dev/null
+
+dir="$root/build/windows"
+configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$(realpath "$source")" \
+    "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet"
+cmake --build "$dir" -j "$(nproc)" >/dev/null
+
+# The zip: the programs, the sheet, and what each program shows.
+package="$dir/package/allegro-lessons"
+rm -rf "$dir/package"
+mkdir -p "$package"
+{
+    echo "Allegro 5 lessons for Windows: eight small programs, each showing one technique."
+    echo "Start them from this folder (sprite_bounce reads all_sprites.bmp from it)."
+    echo "Escape ends every program but hello_window, which ends by itself."
+    echo
+    number=0
+    for name in $(program_names); do
+        number=$((number + 1))
+        echo "$number. $name.exe: $(program_field "$name" shows)"
+        echo "   Controls: $(program_field "$name" controls) Try: $(program_field "$name" try)"
+    done
+} | sed 's/$/\r/' >"$package/README.txt"
+for name in $(program_names); do
+    cp "$dir/bin/$name.exe" "$package/"
+done
+cp "$dir/bin/all_sprites.bmp" "$package/"
+rm -f "$dir/allegro-lessons-windows.zip"
+(cd "$dir/package" && cmake -E tar cf "$dir/allegro-lessons-windows.zip" --format=zip allegro-lessons)
+echo "Windows programs in $dir/bin; the zip is $dir/allegro-lessons-windows.zip"
