@@ -17,8 +17,7 @@ system_dlls+=" ole32.dll opengl32.dll psapi.dll shell32.dll shlwapi.dll user32.d
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-zip_list=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' \
-    "$dir/allegro-lessons-windows.zip") || fail "no readable allegro-lessons-windows.zip"
+zip_list=$(cmake -E tar tf "$dir/allegro-lessons-windows.zip") || fail "no readable allegro-lessons-windows.zip"
 for name in $(program_names); do
     exe="$dir/bin/$name.exe"
     [ -f "$exe" ] || { fail "no $name.exe"; continue; }
