@@ -532,11 +532,6 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, BadSheets, testing::ValuesIn(bad_sheets),
-                         [](const testing::TestParamInfo<BadSheet> &param) {
-                             std::string n;
-                             for (const char *c = param.param.name; *c; c++)
-                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return n;
-                         });
+                         [](const testing::TestParamInfo<BadSheet> &param) { return test_name(param.param.name); });
 
 } // namespace

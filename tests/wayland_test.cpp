@@ -106,12 +106,7 @@ TEST_P(WaylandFailure, ShowsItsBoxAsAnX11WindowAndEndsWithStatus1)
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTheDisplayAndBefore, WaylandFailure, testing::ValuesIn(failures),
-                         [](const testing::TestParamInfo<Failure> &param) {
-                             std::string n;
-                             for (const char *c = param.param.what; *c; c++)
-                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return n;
-                         });
+                         [](const testing::TestParamInfo<Failure> &param) { return test_name(param.param.what); });
 
 // --- The programs at work ----------------------------------------------------
 

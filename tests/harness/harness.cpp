@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -721,6 +722,14 @@ int quit_with_escape(Desktop &desktop, Process &program, Window window, double s
         return -1;
     }
     return *status;
+}
+
+std::string test_name(const char *words)
+{
+    std::string n;
+    for (const char *c = words; *c; c++)
+        n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return n;
 }
 
 bool hook_can_fail(const std::string &call)

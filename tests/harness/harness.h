@@ -256,6 +256,10 @@ Window wait_for_window(Desktop &desktop, const Process &program, const std::stri
 // `seconds` (it is then killed).
 int quit_with_escape(Desktop &desktop, Process &program, Window window, double seconds = 30.0);
 
+// A test's name made from a table row's words: letters and digits kept,
+// everything else "_" (gtest accepts nothing else).
+std::string test_name(const char *words);
+
 // True where the hook can make `call` fail: everywhere but malloc and
 // calloc in the sanitizer build, whose runtime owns the allocator.
 bool hook_can_fail(const std::string &call);
