@@ -35,6 +35,6 @@ tools/gallery.sh --binary build/test/bin/gallery my_game
 
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
-(cd build/test && ctest --output-on-failure --label-exclude 'wayland|template' -j "$jobs") ||
+(cd build/test && ctest --output-on-failure --label-exclude 'wayland|template|windows' -j "$jobs") ||
     fail "the normal build's tests fail with my_game added"
 exit $status

@@ -19,7 +19,7 @@ if [ -z "$source" ] || [ ! -e "$source" ]; then
     exit 2
 fi
 need_packages $build_packages
-need_packages --no-recommends g++-mingw-w64-x86-64
+need_packages --no-recommends $windows_packages
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -14,6 +14,10 @@ wayland_packages="mutter xwayland dbus"
 # A small window manager for the gallery's pictures, also without its
 # recommendations (a settings program and its toolkit).
 window_manager_packages="openbox"
+# The Windows build (MinGW-w64) and Wine to run it, also without
+# recommendations (fonts, sound and printing for Wine).
+windows_packages="g++-mingw-w64-x86-64"
+wine_packages="wine wine64 $windows_packages"
 
 need_packages() {
     local missing=()

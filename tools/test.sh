@@ -12,8 +12,9 @@
 # version lane follows: for each, the normal build's tests run again against
 # an Allegro built from it (-DLESSONS_ALLEGRO_SOURCE), so that the versions
 # the README claims are the ones tested; then the Windows build
-# (tools/build-windows.sh, with MinGW-w64) against the last of them, and
-# the checks of its executables. Each lane's time is printed.
+# (tools/build-windows.sh, with MinGW-w64) against the last of them, the
+# checks of its executables, and their tests under Wine
+# (tools/wine-tests.sh). Each lane's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
@@ -47,7 +48,7 @@ for kind in $builds; do
     configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
     cmake --build "$dir" -j "$(nproc)"
     echo "== $kind tests"
-    (cd "$dir" && ctest --output-on-failure --label-exclude wayland -j "$jobs") || status=1
+    (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|windows' -j "$jobs") || status=1
     lane_done "$kind build and tests"
 done
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
@@ -71,7 +72,7 @@ for source in ${ALLEGRO_SOURCES:-}; do
     cmake --build "$dir" -j "$(nproc)" >/dev/null
     # The scratch-copy tests build with the installed Allegro: the lanes
     # above ran them.
-    (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|template' -j "$jobs") || status=1
+    (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|template|windows' -j "$jobs") || status=1
     lane_done "$version"
 done
 
@@ -81,10 +82,14 @@ if [ -n "${ALLEGRO_SOURCES:-}" ]; then
     echo "== Windows build (MinGW-w64, Allegro built statically from $newest)"
     if "$root/tools/build-windows.sh" "$newest"; then
         bash "$root/tests/check_windows.sh" "$root/build/windows" || status=1
+        lane_done "Windows build"
+        echo "== Windows tests (the executables under Wine)"
+        "$root/tools/wine-tests.sh" || status=1
+        lane_done "Windows tests under Wine"
     else
         status=1
+        lane_done "Windows build"
     fi
-    lane_done "Windows build"
 else
     echo "== Windows build: skipped (set ALLEGRO_SOURCES to source archives to build it)"
 fi

@@ -160,11 +160,14 @@ Process::Process(const std::string &program, Options options)
         dup2(terminal_child >= 0 ? terminal_child : o, 1);
         dup2(e, 2);
         setpgid(0, 0); // its own group, so that kill() reaches what it starts
-        std::vector<char *> argv = {path.data()};
+        std::vector<char *> argv;
+        for (auto &a : options.launcher)
+            argv.push_back(a.data());
+        argv.push_back(path.data());
         for (auto &a : options.args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        execve(path.c_str(), argv.data(), envp.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (terminal_child >= 0)

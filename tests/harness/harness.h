@@ -64,6 +64,9 @@ struct Options {
     bool hook = true;               // load the call hook with LD_PRELOAD
     std::string hook_library;       // that hook's file; the tests' own when empty
     bool terminal = false;          // standard output to a terminal (line-buffered), read with terminal_output()
+    // A command that runs the program (looked up on PATH), the program's
+    // path its first argument: {"wine"} for a Windows executable.
+    std::vector<std::string> launcher;
 };
 
 // One run of a program. Standard output and standard error go to files; the

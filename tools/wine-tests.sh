@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the Windows executables that tools/build-windows.sh left in
+# build/windows/bin under Wine, and tests them as the Linux programs are
+# tested: windows_test of the normal test build (build/test), in a private
+# virtual X server, with a private Wine prefix inside build/ and one Wine
+# server kept for the whole run. Stops everything it started.
+#
+#   tools/wine-tests.sh      (after tools/build-windows.sh and the test build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/packages.sh"
+need_packages --no-recommends $wine_packages
+
+bin="$root/build/windows/bin"
+tests="$root/build/test"
+[ -x "$tests/bin/windows_test" ] || { echo "No test build in $tests: run tools/test.sh first." >&2; exit 2; }
+[ -f "$bin/skeleton.exe" ] || { echo "No Windows build in $bin: run tools/build-windows.sh first." >&2; exit 2; }
+
+# The helper that reads Windows controls' texts for the tests.
+mkdir -p "$root/build/windows/test"
+wintool="$root/build/windows/test/wintool.exe"
+x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -o "$wintool" "$root/tests/windows/wintool.c"
+
+. "$root/tools/xvfb.sh"
+export WINEPREFIX="$root/build/windows/wine-prefix"
+# No Mono and no Gecko: nothing here needs .NET or a web view, and Wine
+# would otherwise offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all
+stop_wine() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }
+at_exit stop_wine
+# One server for the prefix's making and every program of the run, so that
+# each starts quickly.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making a Wine prefix in $WINEPREFIX"
+    wineboot --init >"$root/build/windows/wineboot.log" 2>&1 ||
+        { cat "$root/build/windows/wineboot.log"; exit 1; }
+fi
+(cd "$tests" && LESSONS_TEST_DISPLAY=current LESSONS_WINDOWS_BIN="$bin" LESSONS_WINTOOL="$wintool" \
+    ctest --output-on-failure --label-regex windows)
