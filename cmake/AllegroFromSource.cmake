@@ -12,10 +12,21 @@ set(LESSONS_ALLEGRO_SOURCE "" CACHE STRING
     "An Allegro source archive (.tar.gz) or folder to build Allegro from, instead of the installed one")
 
 # Built for Windows, the library is static, so that the programs need no
-# Allegro DLL beside them.
+# Allegro DLL beside them; built for the web (Emscripten) it can only be.
 set(LESSONS_ALLEGRO_STATIC OFF)
-if(LESSONS_ALLEGRO_SOURCE AND WIN32)
+if(LESSONS_ALLEGRO_SOURCE AND (WIN32 OR EMSCRIPTEN))
   set(LESSONS_ALLEGRO_STATIC ON)
+endif()
+
+# The web build runs on the library's SDL2 port, over an SDL2 built for the
+# browser (tools/build-web.sh builds it and names its installation here).
+set(LESSONS_SDL_PREFIX "" CACHE PATH "Where an SDL2 built for the web is installed (web builds only)")
+if(EMSCRIPTEN AND NOT LESSONS_ALLEGRO_SOURCE)
+  message(FATAL_ERROR "The web build needs Allegro built from its source: -DLESSONS_ALLEGRO_SOURCE=<archive> "
+                      "(tools/build-web.sh sets it)")
+endif()
+if(EMSCRIPTEN AND NOT EXISTS "${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "The web build needs LESSONS_SDL_PREFIX, an SDL2 built for the web (tools/build-web.sh)")
 endif()
 
 if(LESSONS_ALLEGRO_SOURCE)
@@ -58,6 +69,13 @@ if(LESSONS_ALLEGRO_SOURCE)
     if(LESSONS_ALLEGRO_STATIC)
       list(APPEND options -DSHARED=off)
     endif()
+    if(EMSCRIPTEN)
+      # The SDL2 port, with no dialog addon (the page draws the dialogs:
+      # common/web/). al_wait_for_event sleeps, so that it yields to the
+      # browser.
+      list(APPEND options -DALLEGRO_SDL=on -DWANT_NATIVE_DIALOG=off -DWANT_WAIT_EVENT_SLEEP=on
+           "-DSDL2_INCLUDE_DIR=${LESSONS_SDL_PREFIX}/include/SDL2" "-DSDL2_LIBRARY=${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
+    endif()
     set(log "${allegro_base}/build.log")
     cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
     foreach(step configure build install)
@@ -74,6 +92,11 @@ if(LESSONS_ALLEGRO_SOURCE)
         message(FATAL_ERROR "Building Allegro from ${source} failed at its ${step} step; see ${log}.${step}")
       endif()
     endforeach()
+    if(EMSCRIPTEN)
+      # The dialog addon's header, for the web's own form of its functions.
+      file(COPY "${tree}/addons/native_dialog/allegro5/allegro_native_dialog.h"
+           DESTINATION "${allegro_prefix}/include/allegro5")
+    endif()
   endif()
   # pkg-config sees this installation and nothing else.
   set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")

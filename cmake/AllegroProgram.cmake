@@ -26,13 +26,35 @@ function(allegro_module var module)
       INTERFACE_COMPILE_DEFINITIONS ALLEGRO_STATICLINK
       INTERFACE_LINK_LIBRARIES "${${var}_STATIC_LDFLAGS}"
       INTERFACE_LINK_OPTIONS -static)
+    if(EMSCRIPTEN)
+      # Allegro names SDL2 as -lSDL2: it is the browser build's own.
+      set_target_properties(PkgConfig::${var} PROPERTIES INTERFACE_LINK_DIRECTORIES "${LESSONS_SDL_PREFIX}/lib")
+    endif()
   else()
     pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${module}>=5.2.7)
   endif()
 endfunction()
 
 allegro_module(ALLEGRO allegro-5)
-allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
+if(EMSCRIPTEN)
+  # In a browser the page draws the dialogs, and the state reads yield to
+  # it: common/web/web_shim.cpp stands in for the dialog addon.
+  add_library(web_shim STATIC ${PROJECT_SOURCE_DIR}/common/web/web_shim.cpp)
+  target_link_libraries(web_shim PUBLIC PkgConfig::ALLEGRO)
+  add_library(PkgConfig::ALLEGRO_DIALOG INTERFACE IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::ALLEGRO_DIALOG PROPERTIES INTERFACE_LINK_LIBRARIES web_shim)
+  # Emscripten's own SDL is not used (the library is built on ours); the
+  # loops are paused and resumed by ASYNCIFY; a program's end is reported
+  # to the page (EXIT_RUNTIME). EM_JS_DEPS is newer than Debian's
+  # Emscripten, so the two functions SDL names with it are asked for here,
+  # from a file: their names start with "$", which no shell leaves alone.
+  set(LESSON_WEB_LINK_OPTIONS
+      -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1
+      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/common/web/library_functions.json"
+      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state")
+else()
+  allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
+endif()
 if(APPLE)
   # On macOS the library must own the process's main thread.
   allegro_module(ALLEGRO_MAIN allegro_main-5)
@@ -79,7 +101,16 @@ function(allegro_program name)
   endforeach()
   foreach(data IN LISTS PROG_DATA)
     add_dependencies(${name} ${data})
+    if(EMSCRIPTEN)
+      # A page reads no files of its own: the data goes into the program's
+      # .data package, at the root of its file system, where it starts.
+      string(REGEX REPLACE "^data\\." "" file "${data}")
+      target_link_options(${name} PRIVATE "SHELL:--preload-file ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}@/${file}")
+    endif()
   endforeach()
+  if(EMSCRIPTEN)
+    target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS})
+  endif()
   # Started from Visual Studio, the program runs where its data is.
   set_target_properties(${name} PROPERTIES VS_DEBUGGER_WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 endfunction()

@@ -18,6 +18,9 @@ window_manager_packages="openbox"
 # recommendations (fonts, sound and printing for Wine).
 windows_packages="g++-mingw-w64-x86-64"
 wine_packages="wine wine64 $windows_packages"
+# The web build (Emscripten), and the browser its tests drive.
+web_packages="emscripten"
+browser_packages="chromium"
 
 need_packages() {
     local missing=()
