@@ -39,10 +39,11 @@ allegro_module(ALLEGRO allegro-5)
 if(EMSCRIPTEN)
   # In a browser the page draws the dialogs, and the state reads yield to
   # it: common/web/web_shim.cpp stands in for the dialog addon.
-  add_library(web_shim STATIC ${PROJECT_SOURCE_DIR}/common/web/web_shim.cpp)
+  # It holds the page's main() too, which calls the program's, built as
+  # lesson_main: so it goes into each program itself, not a library.
+  add_library(web_shim OBJECT ${PROJECT_SOURCE_DIR}/common/web/web_shim.cpp)
   target_link_libraries(web_shim PUBLIC PkgConfig::ALLEGRO)
   add_library(PkgConfig::ALLEGRO_DIALOG INTERFACE IMPORTED GLOBAL)
-  set_target_properties(PkgConfig::ALLEGRO_DIALOG PROPERTIES INTERFACE_LINK_LIBRARIES web_shim)
   # Emscripten's own SDL is not used (the library is built on ours); the
   # loops are paused and resumed by ASYNCIFY; a program's end is reported
   # to the page (EXIT_RUNTIME). EM_JS_DEPS is newer than Debian's
@@ -51,7 +52,7 @@ if(EMSCRIPTEN)
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1
       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/common/web/library_functions.json"
-      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state")
+      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit")
 else()
   allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
 endif()
@@ -69,6 +70,14 @@ if(MSVC)
 else()
   set(LESSON_PROGRAM_WARNINGS -Wno-conversion)
 endif()
+
+# A program for the web: the page's main() and the shim built in, the
+# program's main() renamed for it, and the link options above.
+function(lesson_web_program name)
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:web_shim>)
+  target_compile_definitions(${name} PRIVATE main=lesson_main)
+  target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS})
+endfunction()
 
 function(allegro_addon addon)
   string(TOUPPER "${addon}" upper)
@@ -109,7 +118,7 @@ function(allegro_program name)
     endif()
   endforeach()
   if(EMSCRIPTEN)
-    target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS})
+    lesson_web_program(${name})
   endif()
   # Started from Visual Studio, the program runs where its data is.
   set_target_properties(${name} PROPERTIES VS_DEBUGGER_WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})

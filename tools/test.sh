@@ -14,7 +14,9 @@
 # the README claims are the ones tested; then the Windows build
 # (tools/build-windows.sh, with MinGW-w64) against the last of them, the
 # checks of its executables, and their tests under Wine
-# (tools/wine-tests.sh). Each lane's time is printed.
+# (tools/wine-tests.sh). With SDL_SOURCE set too (an SDL2 source archive),
+# the web build follows (tools/build-web.sh) and its pages are tested in
+# headless Chromium (tools/web-tests.sh). Each lane's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/packages.sh"
@@ -92,5 +94,21 @@ if [ -n "${ALLEGRO_SOURCES:-}" ]; then
     fi
 else
     echo "== Windows build: skipped (set ALLEGRO_SOURCES to source archives to build it)"
+fi
+
+# The web build, against the newest Allegro archive and SDL_SOURCE.
+if [ -n "${ALLEGRO_SOURCES:-}" ] && [ -n "${SDL_SOURCE:-}" ]; then
+    echo "== Web build (Emscripten, Allegro from $newest on SDL2 from $SDL_SOURCE)"
+    if "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE"; then
+        lane_done "Web build"
+        echo "== Web tests (headless Chromium)"
+        "$root/tools/web-tests.sh" || status=1
+        lane_done "Web tests"
+    else
+        status=1
+        lane_done "Web build"
+    fi
+else
+    echo "== Web build: skipped (set ALLEGRO_SOURCES and SDL_SOURCE to source archives to build it)"
 fi
 exit $status

@@ -83,7 +83,31 @@ void __wrap_al_get_mouse_state(ALLEGRO_MOUSE_STATE *state)
     mouse_reads++;
 }
 
+// A program's end. On a page exit() only ends a program when nothing else
+// keeps it alive, which the library's SDL2 port always does: every exit()
+// of the program's (fatal_error's, and main's below) ends it for good here.
+// The page hears of it first: the library's shutdown, which al_init()
+// registered, pauses for the browser on its way, and the page's own end of
+// a program (Module.onExit) never comes after such a pause.
+EM_JS(void, page_ended, (int status), { Module.lessonPage.ended(status); });
+
+void __wrap_exit(int status)
+{
+    page_ended(status);
+    emscripten_force_exit(status);
+}
+
 } // extern "C"
+
+// The program's own main() is built under the name lesson_main. A return
+// from it, after the program has yielded, returns to nobody (the page
+// started it long before), so its status goes to exit() here, as a
+// desktop's start-up code does.
+int lesson_main(int argc, char **argv);
+int main(int argc, char **argv)
+{
+    std::exit(lesson_main(argc, argv));
+}
 
 // --- The dialogs, drawn by the page --------------------------------------
 

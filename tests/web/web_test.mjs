@@ -52,12 +52,21 @@ const browser = await puppeteer.launch({ executablePath: process.env.LESSONS_CHR
 // The library's key codes, as the web shim reports them.
 const key = { a: 1, enter: 67, space: 75, escape: 59, left: 82, right: 83, up: 84, down: 85 };
 
+let current = null; // the lesson a case opened last, for the report of a failure
+
 class Lesson {
   static async open(name, query = "") {
     const lesson = new Lesson();
+    current = lesson;
     lesson.page = await browser.newPage();
     lesson.errors = [];
     lesson.page.on("pageerror", (e) => lesson.errors.push(String(e)));
+    // The keys the page received, for the report of a failure.
+    await lesson.page.evaluateOnNewDocument(() => {
+      window.lessonKeyLog = [];
+      for (const type of ["keydown", "keyup"])
+        window.addEventListener(type, (e) => window.lessonKeyLog.push(`${type} ${e.code}`), true);
+    });
     lesson.started = Date.now();
     await lesson.page.goto(`${base}/${name}.html${query}`);
     return lesson;
@@ -103,13 +112,15 @@ class Lesson {
   // has read it there, then for two more passes (the picture is shown).
   async point(x, y) {
     const c = await this.canvasBox();
-    await this.page.mouse.move(c.x + x, c.y + y);
+    // The middle of the pixel, wherever the page put the canvas.
+    await this.page.mouse.move(c.x + x + 0.5, c.y + y + 0.5);
     await this.until((p) => window.Module.lessonSeen.x === p[0] && window.Module.lessonSeen.y === p[1], [x, y]);
     await this.passes(2);
   }
   async capture() {
     const c = await this.canvasBox();
-    const png = PNG.sync.read(await this.page.screenshot({ clip: { x: c.x, y: c.y, width: 800, height: 600 } }));
+    const clip = { x: Math.round(c.x), y: Math.round(c.y), width: 800, height: 600 };
+    const png = PNG.sync.read(await this.page.screenshot({ clip }));
     return { width: png.width, height: png.height,
              at: (x, y) => { const i = (y * png.width + x) * 4; return [png.data[i], png.data[i + 1], png.data[i + 2]]; },
              data: png.data };
@@ -190,8 +201,27 @@ function check(condition, what) {
     throw new Error(what);
 }
 
+// The programs, in the list's order (the first field of each line).
+const programs = readFileSync(new URL("../../programs/programs.list", import.meta.url), "utf8").split("\n")
+  .filter((l) => l.trim() && !l.startsWith("#")).map((l) => l.split("|")[0].trim());
+
 // --- The cases -------------------------------------------------------------
 const cases = {
+  async index() {
+    const run = await Lesson.open("index");
+    const rows = await run.page.evaluate(() => Array.from(document.querySelectorAll("tr")).slice(1).map((tr) => ({
+      link: tr.querySelector("a") && tr.querySelector("a").getAttribute("href"),
+      picture: tr.querySelector("img") ? tr.querySelector("img").naturalWidth : 0 })));
+    check(JSON.stringify(rows.map((r) => r.link)) === JSON.stringify(programs.map((p) => `${p}.html`)),
+          `the table links ${rows.map((r) => r.link)}`);
+    check(rows.every((r) => r.picture > 0), "a picture is missing");
+    for (const p of programs) {
+      const response = await fetch(`${base}/${p}.html`);
+      check(response.ok, `${p}.html: ${response.status}`);
+    }
+    return run;
+  },
+
   async hello_window() {
     const run = await Lesson.open("hello_window");
     const img = await run.captureWhen((i) => countColour(i, red) === 800 * 600);
@@ -384,9 +414,21 @@ for (const [name, test] of Object.entries(cases)) {
   } catch (e) {
     failed++;
     console.log(`FAIL ${name}: ${e.message}`);
+    run = current;
+    if (run) {
+      const state = await run.page.evaluate(() => ({
+        status: document.getElementById("lesson-status").textContent,
+        output: document.getElementById("lesson-output").textContent.slice(-2000),
+        seen: window.Module.lessonSeen, keys: window.lessonKeyLog.slice(-20),
+        focus: document.activeElement && document.activeElement.id })).catch((err) => String(err));
+      console.log(`  the page: ${JSON.stringify(state)}`);
+      if (run.errors.length)
+        console.log(`  errors on the page: ${run.errors.join("; ")}`);
+    }
   }
   if (run)
     await run.close().catch(() => {});
+  current = null;
 }
 await browser.close();
 server.close();
