@@ -94,6 +94,7 @@ for name in $(program_names); do
     page=${template//@NAME@/$name}
     page=${page//@SHOWS@/$(html "$(program_field "$name" shows)")}
     page=${page//@CONTROLS@/$(html "$(program_field "$name" controls)")}
+    page=${page//@TRY@/$(html "$(program_field "$name" try)")}
     printf '%s\n' "$page" >"$out/$name.html"
     picture=""
     if [ -f "$root/docs/$name.png" ]; then
