@@ -13,8 +13,8 @@
 //    box and the text log, and the functions below ask it to.
 //
 // Each time it yields, the shim also puts what the program last read on
-// the page (Module.lessonSeen): the page's status line and the web tests
-// use it to know that the program saw a key or the pointer.
+// the page (Module.lessonSeen): the web tests use it to know that the
+// program saw a key or the pointer.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_native_dialog.h>
 #include <emscripten.h>
