@@ -27,11 +27,13 @@ export WINEPREFIX="$root/build/windows/wine-prefix"
 # would otherwise offer to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
-stop_wine() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }
+stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 at_exit stop_wine
 # One server for the prefix's making and every program of the run, so that
 # each starts quickly.
+# (A server left by an earlier run that was cut short would refuse it.)
 mkdir -p "$WINEPREFIX"
+stop_wine
 wineserver -p
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making a Wine prefix in $WINEPREFIX"
