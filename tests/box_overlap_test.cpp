@@ -51,17 +51,11 @@ TEST(BoxOverlap, TheRectangleComesFromTheFirstFourDraws)
     Image img = run.square_at(2, 580);
     // A filled rectangle from (x, y) to (x + w, y + h) covers the pixels
     // x .. x + w - 1 across and y .. y + h - 1 down.
-    int min_x = 800, min_y = 600, max_x = -1, max_y = -1;
-    for (int py = 0; py < 600; py++)
-        for (int px = 0; px < 800; px++)
-            if (img.at(px, py) == blue) {
-                min_x = std::min(min_x, px), max_x = std::max(max_x, px);
-                min_y = std::min(min_y, py), max_y = std::max(max_y, py);
-            }
-    EXPECT_EQ(min_x, x);
-    EXPECT_EQ(min_y, y);
-    EXPECT_EQ(max_x, x + w - 1);
-    EXPECT_EQ(max_y, y + h - 1);
+    auto rectangle = img.region([](const Rgb &c) { return c == blue; });
+    EXPECT_EQ(rectangle.min_x, x);
+    EXPECT_EQ(rectangle.min_y, y);
+    EXPECT_EQ(rectangle.max_x, x + w - 1);
+    EXPECT_EQ(rectangle.max_y, y + h - 1);
     EXPECT_EQ(img.count(blue), w * h);
     EXPECT_EQ(img.at(22, 590), green);
     EXPECT_EQ(run.quit(), 0);

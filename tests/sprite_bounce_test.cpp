@@ -218,21 +218,12 @@ TEST(SpriteBounce, ShowsOneMovingCoinOnBlackAndNoBackgroundColour)
     Image second = run.capture_when([&](const Image &img) { return coloured(img) && img.pixels != first.pixels; });
 
     for (const Image *img : {&first, &second}) {
-        int lit = 0, background = 0, min_x = 800, min_y = 600, max_x = -1, max_y = -1;
-        for (int y = 0; y < img->height; y++)
-            for (int x = 0; x < img->width; x++) {
-                Rgb c = img->at(x, y);
-                background += backgrounds.count({c.r, c.g, c.b}) > 0;
-                if (c != Rgb{0, 0, 0}) {
-                    lit++;
-                    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-                    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-                }
-            }
+        int background = img->region([&](const Rgb &c) { return backgrounds.count({c.r, c.g, c.b}) > 0; }).count;
+        auto lit = img->region([](const Rgb &c) { return c != Rgb{0, 0, 0}; });
         EXPECT_EQ(background, 0) << "pixels of a background colour on screen";
-        EXPECT_GT(lit, 20) << "no sprite on screen";
-        EXPECT_LE(max_x - min_x, 63);
-        EXPECT_LE(max_y - min_y, 63);
+        EXPECT_GT(lit.count, 20) << "no sprite on screen";
+        EXPECT_LE(lit.max_x - lit.min_x, 63);
+        EXPECT_LE(lit.max_y - lit.min_y, 63);
     }
     EXPECT_NE(first.pixels, second.pixels) << "the sprite did not move";
     EXPECT_EQ(run.quit(), 0);

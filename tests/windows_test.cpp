@@ -429,17 +429,11 @@ TEST(Windows, BoxOverlapDrawsTheRectangleOfWindowsOwnGeneratorAndTellsOverlap)
         return run.capture_when([&](const Image &i) { return i.at(sx + 20, sy + 20) == c; });
     };
     Image img = square_at(clear.first, clear.second, green);
-    int min_x = 800, min_y = 600, max_x = -1, max_y = -1;
-    for (int py = 0; py < 600; py++)
-        for (int px = 0; px < 800; px++)
-            if (img.at(px, py) == blue) {
-                min_x = std::min(min_x, px), max_x = std::max(max_x, px);
-                min_y = std::min(min_y, py), max_y = std::max(max_y, py);
-            }
-    EXPECT_EQ(min_x, x) << "not the rectangle of msvcrt's rand()";
-    EXPECT_EQ(min_y, y);
-    EXPECT_EQ(max_x, x + w - 1);
-    EXPECT_EQ(max_y, y + h - 1);
+    auto rectangle = img.region([](const Rgb &c) { return c == blue; });
+    EXPECT_EQ(rectangle.min_x, x) << "not the rectangle of msvcrt's rand()";
+    EXPECT_EQ(rectangle.min_y, y);
+    EXPECT_EQ(rectangle.max_x, x + w - 1);
+    EXPECT_EQ(rectangle.max_y, y + h - 1);
     EXPECT_EQ(img.count(blue), w * h);
     EXPECT_EQ(img.count(green), 1600);
     img = square_at(x + w / 2 - 20, y + h / 2 - 20, red);
@@ -464,21 +458,12 @@ TEST(Windows, SpriteBounceShowsOneMovingCoinOnBlack)
     Image first = run.capture_when(coloured);
     Image second = run.capture_when([&](const Image &img) { return coloured(img) && img.pixels != first.pixels; });
     for (const Image *img : {&first, &second}) {
-        int lit = 0, background = 0, min_x = 800, min_y = 600, max_x = -1, max_y = -1;
-        for (int y = 0; y < img->height; y++)
-            for (int x = 0; x < img->width; x++) {
-                Rgb c = img->at(x, y);
-                background += backgrounds.count({c.r, c.g, c.b}) > 0;
-                if (c != black) {
-                    lit++;
-                    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-                    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-                }
-            }
+        int background = img->region([&](const Rgb &c) { return backgrounds.count({c.r, c.g, c.b}) > 0; }).count;
+        auto lit = img->region([](const Rgb &c) { return c != black; });
         EXPECT_EQ(background, 0) << "pixels of a background colour on screen";
-        EXPECT_GT(lit, 20) << "no coin on screen";
-        EXPECT_LE(max_x - min_x, 63);
-        EXPECT_LE(max_y - min_y, 63);
+        EXPECT_GT(lit.count, 20) << "no coin on screen";
+        EXPECT_LE(lit.max_x - lit.min_x, 63);
+        EXPECT_LE(lit.max_y - lit.min_y, 63);
     }
     EXPECT_NE(first.pixels, second.pixels) << "the coin did not move";
     ASSERT_TRUE(run.click(2, 2));

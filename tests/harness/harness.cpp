@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -342,6 +343,19 @@ int Image::count(const Rgb &c) const
     for (const auto &p : pixels)
         n += p == c;
     return n;
+}
+
+Image::Region Image::region(const std::function<bool(const Rgb &)> &which) const
+{
+    Region r{0, width, height, -1, -1};
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            if (which(at(x, y))) {
+                r.count++;
+                r.min_x = std::min(r.min_x, x), r.max_x = std::max(r.max_x, x);
+                r.min_y = std::min(r.min_y, y), r.max_y = std::max(r.max_y, y);
+            }
+    return r;
 }
 
 void Image::save_ppm(const std::string &path) const

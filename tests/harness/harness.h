@@ -170,6 +170,12 @@ struct Image {
         return pixels[static_cast<size_t>(y * width + x)];
     }
     int count(const Rgb &c) const;
+    // The pixels for which `which` holds: how many, and the smallest
+    // rectangle around them (max_x and max_y -1 when there are none).
+    struct Region {
+        int count = 0, min_x = 0, min_y = 0, max_x = -1, max_y = -1;
+    };
+    Region region(const std::function<bool(const Rgb &)> &which) const;
     void save_ppm(const std::string &path) const;
 };
 
