@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -160,7 +161,12 @@ Process::Process(const std::string &program, Options options)
         dup2(in, 0);
         dup2(terminal_child >= 0 ? terminal_child : o, 1);
         dup2(e, 2);
+        for (int fd : options.closed)
+            close(fd);
         setpgid(0, 0); // its own group, so that kill() reaches what it starts
+        // Ended with the test, even when the test itself is killed (a
+        // timeout, Ctrl-C): nothing is left running.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         std::vector<char *> argv;
         for (auto &a : options.launcher)
             argv.push_back(a.data());
@@ -299,6 +305,9 @@ Xvfb::Xvfb(const std::vector<std::string> &extra)
         throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ == 0) {
+        // Stopped with the test even when the test is killed: SIGTERM lets
+        // the server remove its lock file and socket.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
@@ -328,10 +337,16 @@ Xvfb::Xvfb(const std::vector<std::string> &extra)
 
 Xvfb::~Xvfb()
 {
+    stop();
+}
+
+void Xvfb::stop()
+{
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status;
         waitpid(pid_, &status, 0);
+        pid_ = -1;
     }
 }
 

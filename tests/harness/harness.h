@@ -67,6 +67,9 @@ struct Options {
     // A command that runs the program (looked up on PATH), the program's
     // path its first argument: {"wine"} for a Windows executable.
     std::vector<std::string> launcher;
+    // Standard streams (0, 1, 2) the program starts with closed, as after
+    // "program >&-" in a shell.
+    std::vector<int> closed;
 };
 
 // One run of a program. Standard output and standard error go to files; the
@@ -142,6 +145,9 @@ class Xvfb
     {
         return name_;
     } // ":N"
+    // Stops the server now, as at the end of a desktop session (SIGTERM),
+    // and waits until it has gone.
+    void stop();
 
   private:
     int pid_ = -1;

@@ -139,12 +139,24 @@ int find_program(struct dl_phdr_info *info, size_t, void *data)
     return 1;
 }
 
+// The hook's own files stay off descriptors 0, 1 and 2: a program started
+// with a standard stream closed must find it closed, as it would without
+// the hook.
+int off_streams(int fd)
+{
+    if (fd < 0 || fd > 2)
+        return fd;
+    int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
 Settings &settings()
 {
     static Settings *s = [] {
         auto *st = new Settings;
         if (const char *log = std::getenv("HOOK_LOG"))
-            st->log_fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            st->log_fd = off_streams(open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
         for (const auto &name : items(std::getenv("HOOK_TRACE")))
             st->trace.insert(name);
         for (const auto &item : items(std::getenv("HOOK_FAIL"))) {
