@@ -92,6 +92,20 @@ if(LESSONS_ALLEGRO_SOURCE)
         message(FATAL_ERROR "Building Allegro from ${source} failed at its ${step} step; see ${log}.${step}")
       endif()
     endforeach()
+    # pkg-config splits what it reads at blanks and quotes: in a folder such
+    # as "Cours d'info" the installed files' prefix line is written with a
+    # backslash before each such character, so that it reads as one path.
+    string(REGEX REPLACE "([] \t'\"\\\\$`()&;|<>*?[#~])" "\\\\\\1" escaped "${allegro_prefix}")
+    file(GLOB pc_files "${allegro_prefix}/lib/pkgconfig/*.pc")
+    foreach(pc IN LISTS pc_files)
+      file(READ "${pc}" pc_text)
+      string(REGEX MATCH "(^|\n)prefix=[^\n]*" line "${pc_text}")
+      if(line)
+        string(REGEX REPLACE "prefix=.*" "" lead "${line}")
+        string(REPLACE "${line}" "${lead}prefix=${escaped}" pc_text "${pc_text}")
+        file(WRITE "${pc}" "${pc_text}")
+      endif()
+    endforeach()
     if(EMSCRIPTEN)
       # The dialog addon's header, for the web's own form of its functions.
       file(COPY "${tree}/addons/native_dialog/allegro5/allegro_native_dialog.h"

@@ -51,12 +51,13 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     mkdir -p "$sdl_dir/source"
     tar xzf "$sdl" -C "$sdl_dir/source" --strip-components=1
     # SDL 2.30 marks the JavaScript its functions need with EM_JS_DEPS,
-    # newer than Debian's Emscripten; the link asks for those instead.
-    echo '#define EM_JS_DEPS(tag, deps)' >"$sdl_dir/em_js_deps.h"
+    # newer than Debian's Emscripten; the macro is defined away here (the
+    # quotes are for the shell that make runs each compile in), and the
+    # link asks for those functions instead.
     cmake -S "$sdl_dir/source" -B "$sdl_dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_dir/install" -DCMAKE_INSTALL_LIBDIR=lib \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON \
-        "-DCMAKE_C_FLAGS=-include $sdl_dir/em_js_deps.h" >"$sdl_dir/configure.log" 2>&1 ||
+        "-DCMAKE_C_FLAGS='-DEM_JS_DEPS(tag,deps)='" >"$sdl_dir/configure.log" 2>&1 ||
         { tail -30 "$sdl_dir/configure.log"; echo "SDL2's configure step failed: $sdl_dir/configure.log" >&2; exit 1; }
     cmake --build "$sdl_dir/build" -j "$cores" >"$sdl_dir/build.log" 2>&1 ||
         { tail -30 "$sdl_dir/build.log"; echo "SDL2's build failed: $sdl_dir/build.log" >&2; exit 1; }

@@ -9,6 +9,14 @@ configure_build() {
     shift
     local top
     top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    # CMake writes paths into its own files between double quotes, so it
+    # cannot build in a folder whose path holds one: say so before it tries.
+    case "$top/$dir" in
+    *'"'*)
+        echo "This folder's path holds a double quote (\"), which CMake cannot build in: $top" >&2
+        echo "Rename that folder, or move the project to a folder whose path has no double quote." >&2
+        exit 1 ;;
+    esac
     if [ -f "$dir/CMakeCache.txt" ]; then
         local made_for
         made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")

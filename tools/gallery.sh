@@ -55,7 +55,9 @@ for name in $(program_names); do
         fi
     done
 done
-if [ "$out" = "$root/docs" ]; then
+if [ $status -ne 0 ]; then
+    echo "Some pictures could not be taken (above); README.md left as it was." >&2
+elif [ "$out" = "$root/docs" ]; then
     cmake -P "$root/tools/programs.cmake"
     echo "Pictures in $out; README.md updated."
 fi

@@ -118,7 +118,13 @@ Process::Process(const std::string &program, Options options)
     for (const auto &e : options.env)
         env.push_back(e);
     if (options.hook) {
-        env.push_back("LD_PRELOAD=" + (options.hook_library.empty() ? hook_path() : options.hook_library));
+        // LD_PRELOAD splits its value at blanks and colons, so a hook in a
+        // folder such as "Cours d'info" is named through a link in this
+        // run's own folder under /tmp.
+        std::string hook = dir_.file("hook.so");
+        if (symlink((options.hook_library.empty() ? hook_path() : options.hook_library).c_str(), hook.c_str()) != 0)
+            throw std::runtime_error("cannot link the call hook into " + dir_.path());
+        env.push_back("LD_PRELOAD=" + hook);
         bool has_log = false;
         for (const auto &e : options.env)
             has_log = has_log || name_of(e) == "HOOK_LOG";
