@@ -8,14 +8,33 @@
 #       (first_frame, sprite_bounce, pointer, pass_rates, keys)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
-. "$root/tools/configure.sh"
-need_packages $build_packages $test_packages
+. "$root/tools/lib/packages.sh"
+. "$root/tools/lib/configure.sh"
+. "$root/tools/lib/usage.sh"
+
+usage="usage: bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+arguments=("$@")
+while [ $# -gt 0 ]; do
+    case $1 in
+    --quick | --soak) shift ;;
+    --only)
+        case ${2:-} in
+        first_frame | sprite_bounce | pointer | pass_rates | keys) shift 2 ;;
+        "") usage_error "--only needs a part" ;;
+        *) usage_error "no part named '$2'" ;;
+        esac ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) usage_error "unknown option '$1'" ;;
+    *) usage_error "unexpected argument '$1'" ;;
+    esac
+done
+set -- "${arguments[@]}"
+need_packages --for "the benchmark" $build_packages $test_packages
 
 dir="$root/build/bench"
 configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON
 cmake --build "$dir" --target bench -j "$(nproc)" >/dev/null
 
-. "$root/tools/xvfb.sh"
+. "$root/tools/lib/xvfb.sh"
 
 "$dir/bin/bench" "$@"

@@ -7,7 +7,7 @@
 # _CAPTION, _GALLERY, and the French _SHOWS_FR, _CONTROLS_FR and _TRY_FR; a
 # malformed line stops with a message naming it.
 # Used by the build (programs/CMakeLists.txt) and by tools/programs.cmake;
-# tools/programs.sh reads the same list for the shell scripts.
+# tools/lib/programs.sh reads the same list for the shell scripts.
 function(read_program_list file)
   file(STRINGS "${file}" lines REGEX "^[a-z]" ENCODING UTF-8)
   set(names "")

@@ -7,7 +7,7 @@
 #   check_gallery.sh <gallery binary>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/programs.sh"
+. "$root/tools/lib/programs.sh"
 gallery=$1
 out=$(mktemp -d /tmp/gallery-test-XXXXXX)
 trap 'rm -rf "$out"' EXIT

@@ -8,7 +8,7 @@
 #   check_windows.sh <build folder of the Windows build>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/programs.sh"
+. "$root/tools/lib/programs.sh"
 dir=$1
 objdump=x86_64-w64-mingw32-objdump
 # Windows' own DLLs that Allegro, GDI+ and the C runtime of MinGW use.

@@ -2,7 +2,8 @@
 // every later build byte for byte, even when it is older than the drawn
 // sheet (copied with its old time stamp), and even after the whole folder
 // has been moved; sprite_bounce then shows it. Worked in a scratch copy of
-// the tree, through tools/run.sh as a learner would.
+// the tree in a folder named as a learner's may be, through tools/run.sh as
+// a learner would; and run.sh's word when no desktop can be reached.
 #include "bmp.h"
 #include "harness.h"
 
@@ -61,9 +62,9 @@ int run_sprite_bounce(const std::string &tree, const std::function<bool(const Im
 TEST(LearnerSheet, SurvivesRebuildsAndAMovedFolderAndIsShown)
 {
     TempDir scratch;
-    std::string tree = scratch.file("lessons"), moved = scratch.file("moved");
-    ASSERT_EQ(shell("mkdir '" + tree + "' && tar -C '" + std::string(SOURCE_DIR) +
-                    "' --exclude=./build --exclude=./.git -cf - . | tar -C '" + tree + "' -xf -"),
+    std::string tree = scratch.file("Cours d'info $1 `id` été"), moved = scratch.file("moved");
+    ASSERT_EQ(shell("mkdir " + shell_quoted(tree) + " && tar -C " + shell_quoted(SOURCE_DIR) +
+                    " --exclude=./build --exclude=./.git -cf - . | tar -C " + shell_quoted(tree) + " -xf -"),
               0);
 
     // The first run draws the project's sheet.
@@ -79,8 +80,8 @@ TEST(LearnerSheet, SurvivesRebuildsAndAMovedFolderAndIsShown)
     write_file(sheet, mine);
     struct utimbuf old_times = {978307200, 978307200}; // 2001
     ASSERT_EQ(utime(sheet.c_str(), &old_times), 0);
-    ASSERT_EQ(shell("touch '" + tree + "/tools/make_sprite_sheet.cpp'"), 0);
-    ASSERT_EQ(shell("cmake --build '" + tree + "/build/run' >/dev/null"), 0);
+    ASSERT_EQ(shell("touch " + shell_quoted(tree + "/tools/make_sprite_sheet.cpp")), 0);
+    ASSERT_EQ(shell("cmake --build " + shell_quoted(tree + "/build/run") + " >/dev/null"), 0);
     EXPECT_EQ(read_file(sheet), mine) << "a rebuild wrote over the learner's sheet";
 
     // The folder moved: run.sh configures afresh, builds, and the program
@@ -89,6 +90,25 @@ TEST(LearnerSheet, SurvivesRebuildsAndAMovedFolderAndIsShown)
     auto green = [](const Image &img) { return img.count({figure.r, figure.g, figure.b}) > 100; };
     EXPECT_EQ(run_sprite_bounce(moved, green, err), 0) << err;
     EXPECT_EQ(read_file(moved + "/build/run/bin/all_sprites.bmp"), mine) << "run.sh wrote over the learner's sheet";
+
+    // With no desktop to reach (none named, or none running on the display
+    // named), run.sh says so after the program's own line, and where to
+    // read on.
+    for (const char *display : {"", ":97"}) {
+        Options options{.args = {"skeleton"}, .hook = false};
+        if (*display)
+            options.env = {std::string("DISPLAY=") + display};
+        else
+            options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+        Process p(moved + "/tools/run.sh", options);
+        ASSERT_EQ(p.wait(900), 1) << p.err();
+        std::string reason = *display ? std::string("no X server runs on display ") + display : "DISPLAY is not set";
+        EXPECT_NE(p.err().find("ERREUR: al_create_display()\nNo desktop could be reached (" + reason +
+                               "): start the program from a terminal of your desktop; see \"When something "
+                               "fails\" in README.md.\n"),
+                  std::string::npos)
+            << p.err();
+    }
 }
 
 } // namespace

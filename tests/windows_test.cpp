@@ -5,7 +5,7 @@
 // the console, a control's text (read with the test-only wintool.exe), the
 // program's end.
 //
-// Run by tools/wine-tests.sh, which sets LESSONS_WINDOWS_BIN (the .exe
+// Run by tests/windows/run.sh, which sets LESSONS_WINDOWS_BIN (the .exe
 // files), LESSONS_WINTOOL and a private WINEPREFIX, and keeps one
 // wineserver for the whole run.
 #include "bmp.h"
@@ -28,7 +28,7 @@ std::string setting(const char *name)
 {
     const char *value = std::getenv(name);
     if (!value || !*value)
-        throw std::runtime_error(std::string(name) + " is not set: run these tests with tools/wine-tests.sh");
+        throw std::runtime_error(std::string(name) + " is not set: run these tests with tests/windows/run.sh");
     return value;
 }
 

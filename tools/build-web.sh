@@ -11,21 +11,31 @@
 #                      (defaults: $ALLEGRO_SOURCE and $SDL_SOURCE)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
-. "$root/tools/configure.sh"
-. "$root/tools/programs.sh"
+. "$root/tools/lib/packages.sh"
+. "$root/tools/lib/configure.sh"
+. "$root/tools/lib/programs.sh"
 
+. "$root/tools/lib/usage.sh"
+
+usage="usage: tools/build-web.sh <allegro source archive> <SDL2 source archive>
+  for example allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (or set ALLEGRO_SOURCE and SDL_SOURCE)"
+if [ $# -gt 0 ] && help_asked "$1"; then
+    echo "$usage"
+    exit 0
+fi
+for argument in "$@"; do
+    case $argument in -*) usage_error "unknown option '$argument'" ;; esac
+done
+[ $# -le 2 ] || usage_error "two archives at most: '$*'"
 allegro=${1:-${ALLEGRO_SOURCE:-}}
 sdl=${2:-${SDL_SOURCE:-}}
-if [ -z "$allegro" ] || [ ! -e "$allegro" ] || [ -z "$sdl" ] || [ ! -e "$sdl" ]; then
-    echo "usage: tools/build-web.sh <allegro source archive> <SDL2 source archive>" >&2
-    echo "  for example allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (or set ALLEGRO_SOURCE and SDL_SOURCE)" >&2
-    exit 2
-fi
+[ -n "$allegro" ] && [ -n "$sdl" ] || usage_error "name an Allegro and an SDL2 source archive"
+[ -e "$allegro" ] || usage_error "no such archive: $allegro"
+[ -e "$sdl" ] || usage_error "no such archive: $sdl"
 allegro=$(realpath "$allegro")
 sdl=$(realpath "$sdl")
-need_packages $build_packages
-need_packages --no-recommends $web_packages
+need_packages --for "the build" $build_packages
+need_packages --no-recommends --for "the web build (Emscripten)" $web_packages
 
 # Debian's Emscripten runs its tools with the machine's node, which may not
 # search Debian's own node modules (NodeSource's does not).

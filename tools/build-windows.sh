@@ -8,18 +8,25 @@
 #   tools/build-windows.sh [allegro source archive]   (default: $ALLEGRO_SOURCE)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
-. "$root/tools/configure.sh"
-. "$root/tools/programs.sh"
+. "$root/tools/lib/packages.sh"
+. "$root/tools/lib/configure.sh"
+. "$root/tools/lib/programs.sh"
 
-source=${1:-${ALLEGRO_SOURCE:-}}
-if [ -z "$source" ] || [ ! -e "$source" ]; then
-    echo "usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>" >&2
-    echo "(or set ALLEGRO_SOURCE)" >&2
-    exit 2
+. "$root/tools/lib/usage.sh"
+
+usage="usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>
+  (or set ALLEGRO_SOURCE)"
+if [ $# -gt 0 ] && help_asked "$1"; then
+    echo "$usage"
+    exit 0
 fi
-need_packages $build_packages
-need_packages --no-recommends $windows_packages
+case ${1:-} in -*) usage_error "unknown option '$1'" ;; esac
+[ $# -le 1 ] || usage_error "one archive: '$*'"
+source=${1:-${ALLEGRO_SOURCE:-}}
+[ -n "$source" ] || usage_error "name an Allegro source archive"
+[ -e "$source" ] || usage_error "no such archive: $source"
+need_packages --for "the build" $build_packages
+need_packages --no-recommends --for "the Windows build (MinGW-w64)" $windows_packages
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -10,15 +10,23 @@
 #       (the gallery test does this)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
-. "$root/tools/configure.sh"
-. "$root/tools/programs.sh"
+. "$root/tools/lib/packages.sh"
+. "$root/tools/lib/configure.sh"
+. "$root/tools/lib/programs.sh"
 
+. "$root/tools/lib/usage.sh"
+
+usage="usage: tools/gallery.sh [program ...]
+       tools/gallery.sh --binary <gallery> --out <folder> [program ...]"
 gallery="" out="$root/docs"
 while [ $# -gt 0 ]; do
     case $1 in
-    --binary) gallery=$2; shift 2 ;;
-    --out) out=$2; shift 2 ;;
+    --binary | --out)
+        [ $# -ge 2 ] && [ -n "$2" ] || usage_error "$1 needs a value"
+        if [ "$1" = --binary ]; then gallery=$2; else out=$2; fi
+        shift 2 ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) usage_error "unknown option '$1'" ;;
     *) break ;;
     esac
 done
@@ -29,7 +37,7 @@ for name in "${names[@]}"; do
 done
 
 if [ -z "$gallery" ]; then
-    need_packages $build_packages $test_packages
+    need_packages --for "the gallery (the build and the test harness)" $build_packages $test_packages
     dir="$root/build/gallery"
     configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON
     cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
@@ -37,8 +45,8 @@ if [ -z "$gallery" ]; then
 fi
 mkdir -p "$out"
 
-need_packages --no-recommends $window_manager_packages
-. "$root/tools/xvfb.sh"
+need_packages --no-recommends --for "the gallery (a window manager for the frames)" $window_manager_packages
+. "$root/tools/lib/xvfb.sh"
 # A small window manager, so that the windows have their frames and titles.
 openbox --sm-disable >/dev/null 2>&1 &
 openbox_pid=$!

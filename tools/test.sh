@@ -14,25 +14,40 @@
 # the README claims are the ones tested; then the Windows build
 # (tools/build-windows.sh, with MinGW-w64) against the last of them, the
 # checks of its executables, and their tests under Wine
-# (tools/wine-tests.sh). With SDL_SOURCE set too (an SDL2 source archive),
+# (tests/windows/run.sh). With SDL_SOURCE set too (an SDL2 source archive),
 # the web build follows (tools/build-web.sh) and its pages are tested in
-# headless Chromium (tools/web-tests.sh). Each lane's time is printed.
+# headless Chromium (tests/web/run.sh). Each lane's time is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
-. "$root/tools/configure.sh"
+. "$root/tools/lib/packages.sh"
+. "$root/tools/lib/configure.sh"
 
+. "$root/tools/lib/usage.sh"
+
+usage="usage: tools/test.sh [--fast]   (--fast: the normal build only, without the sanitizer build)"
 builds="test sanitize"
-[ "${1:-}" = "--fast" ] && builds="test"
+for argument in "$@"; do
+    case $argument in
+    --fast) builds="test" ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) usage_error "unknown option '$argument'" ;;
+    *) usage_error "unexpected argument '$argument'" ;;
+    esac
+done
 
-need_packages $build_packages $test_packages
-need_packages --no-recommends $wayland_packages $window_manager_packages
+need_packages --for "the build and the tests (Xvfb, XTEST, GoogleTest)" $build_packages $test_packages
+need_packages --no-recommends --for "the Wayland tests and the gallery (mutter, openbox)" $wayland_packages $window_manager_packages
 
 # Each test program starts an X server of its own, so they run side by side.
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 
 status=0
+# What this run starts, it stops: the end of the run looks for X servers'
+# lock files made since this mark whose server has gone.
+run_mark=$(mktemp /tmp/lesson-test-run-XXXXXX)
+. "$root/tools/lib/at_exit.sh"
+at_exit "rm -f $run_mark"
 lane_start=$SECONDS
 lane_done() { echo "== $1: $((SECONDS - lane_start)) s"; lane_start=$SECONDS; }
 for kind in $builds; do
@@ -56,9 +71,10 @@ done
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Wayland tests (GNOME's compositor, mutter, with Xwayland)"
-. "$root/tools/wayland.sh"
+. "$root/tools/lib/wayland.sh"
 (cd "$root/build/test" &&
     env "${wayland_env[@]}" LESSONS_TEST_DISPLAY=current ctest --output-on-failure --label-regex wayland) || status=1
+stop_wayland
 lane_done "Wayland tests"
 
 if [ -z "${ALLEGRO_SOURCES:-}" ]; then
@@ -86,7 +102,7 @@ if [ -n "${ALLEGRO_SOURCES:-}" ]; then
         bash "$root/tests/check_windows.sh" "$root/build/windows" || status=1
         lane_done "Windows build"
         echo "== Windows tests (the executables under Wine)"
-        "$root/tools/wine-tests.sh" || status=1
+        "$root/tests/windows/run.sh" || status=1
         lane_done "Windows tests under Wine"
     else
         status=1
@@ -102,7 +118,7 @@ if [ -n "${ALLEGRO_SOURCES:-}" ] && [ -n "${SDL_SOURCE:-}" ]; then
     if "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE"; then
         lane_done "Web build"
         echo "== Web tests (headless Chromium)"
-        "$root/tools/web-tests.sh" || status=1
+        "$root/tests/web/run.sh" || status=1
         lane_done "Web tests"
     else
         status=1
@@ -111,4 +127,14 @@ if [ -n "${ALLEGRO_SOURCES:-}" ] && [ -n "${SDL_SOURCE:-}" ]; then
 else
     echo "== Web build: skipped (set ALLEGRO_SOURCES and SDL_SOURCE to source archives to build it)"
 fi
+
+# Nothing left behind: no lock file of an X server that has gone.
+for lock in /tmp/.X*-lock; do
+    [ -f "$lock" ] && [ "$lock" -nt "$run_mark" ] || continue
+    owner=$(tr -dc '0-9' <"$lock" 2>/dev/null || true)
+    if [ -z "$owner" ] || ! kill -0 "$owner" 2>/dev/null; then
+        echo "FAIL: $lock was left behind by an X server this run started" >&2
+        status=1
+    fi
+done
 exit $status

@@ -56,7 +56,7 @@ TempDir::~TempDir()
 {
     if (std::getenv("KEEP_TEST_FILES"))
         return;
-    std::string command = "rm -rf '" + path_ + "'";
+    std::string command = "rm -rf " + shell_quoted(path_);
     int ignored = std::system(command.c_str());
     (void)ignored;
 }
@@ -79,6 +79,14 @@ void write_file(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+std::string shell_quoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 std::string program_path(const std::string &name)

@@ -49,6 +49,9 @@ std::string read_file(const std::string &path);
 // may add warnings of their own after it.
 std::string first_line(const std::string &text);
 void write_file(const std::string &path, const std::string &bytes);
+// The text as one word of a shell command line, whatever it holds (blanks,
+// an apostrophe, a "$", a backtick).
+std::string shell_quoted(const std::string &text);
 
 // Where the built programs and the call hook are.
 std::string program_path(const std::string &name);

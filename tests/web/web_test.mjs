@@ -7,7 +7,7 @@
 //
 //   node tests/web/web_test.mjs <build/web> [case ...]
 // with LESSONS_NODE_MODULES (where puppeteer-core and pngjs are) and
-// LESSONS_CHROMIUM (the browser) set; tools/web-tests.sh sets both.
+// LESSONS_CHROMIUM (the browser) set; tests/web/run.sh sets both.
 import { createRequire } from "node:module";
 import { createServer } from "node:http";
 import { readFileSync, existsSync } from "node:fs";

@@ -4,13 +4,13 @@
 # Chromium, headless, driven through its DevTools protocol by puppeteer-core
 # from npm (no browser download). Stops everything it started.
 #
-#   tools/web-tests.sh [case ...]      (after tools/build-web.sh)
+#   tests/web/run.sh [case ...]      (after tools/build-web.sh)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/lib/packages.sh"
 [ -f "$root/build/web/index.html" ] || { echo "No web build in $root/build/web: run tools/build-web.sh first." >&2; exit 2; }
-need_packages --no-recommends $browser_packages
-command -v npm >/dev/null || need_packages nodejs npm
+need_packages --no-recommends --for "the web tests (a headless browser)" $browser_packages
+command -v npm >/dev/null || need_packages --for "the web tests (their driver, from npm)" nodejs npm
 
 modules="$root/build/web-test"
 mkdir -p "$modules"

@@ -1,10 +1,12 @@
 # Installs the Debian/Ubuntu packages that a command needs, if some are
-# missing. Sourced by run.sh and test.sh.
+# missing. Sourced by the commands.
 #
-#   need_packages [--no-recommends] <package> ...
+#   need_packages [--no-recommends] --for <what they are for> <package> ...
 #
 # As root it runs apt-get; with sudo it asks sudo; otherwise it prints the
-# exact line to type and stops.
+# exact line to type and stops. It says in one line what it installs and
+# why; apt-get's own output goes to a log file (build/packages.log), shown
+# if the installation fails.
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
 test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
@@ -26,9 +28,14 @@ need_packages() {
     local missing=()
     local p
     local apt_options=()
+    local why="this command"
     if [ "${1:-}" = --no-recommends ]; then
         apt_options=(--no-install-recommends)
         shift
+    fi
+    if [ "${1:-}" = --for ]; then
+        why=$2
+        shift 2
     fi
     for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -52,11 +59,20 @@ need_packages() {
             exit 1
         fi
     fi
-    echo "Installing: ${missing[*]}" >&2
-    # The package lists once per script: a fresh image has none.
-    if [ -z "${packages_updated:-}" ]; then
-        $sudo apt-get update -qq
-        packages_updated=1
-    fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${apt_options[@]}" "${missing[@]}" >&2
+    local top log
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    mkdir -p "$top/build"
+    log="$top/build/packages.log"
+    echo "Installing for $why: ${missing[*]} (details in $log)" >&2
+    {
+        # The package lists once per script: a fresh image has none.
+        if [ -z "${packages_updated:-}" ]; then
+            $sudo apt-get update && packages_updated=1
+        fi &&
+            DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${apt_options[@]}" "${missing[@]}"
+    } >>"$log" 2>&1 || {
+        tail -n 30 "$log" >&2
+        echo "Installing ${missing[*]} failed; apt-get's output is in $log (its end above)." >&2
+        exit 1
+    }
 }

@@ -3,17 +3,34 @@
 # the Xwayland server through which the programs' windows go. Sets
 # wayland_env to the settings a program needs to run on it (use it as
 # env "${wayland_env[@]}" command), and stops the compositor, its Xwayland
-# and the bus when the calling script exits, whatever happens.
+# and the bus when the calling script exits, whatever happens (or earlier,
+# with stop_wayland).
 # Sourced by test.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 wayland_dir=$(mktemp -d /tmp/lesson-wayland-XXXXXX) # mode 700, as the runtime folder must be
 wayland_pid=""
+# The X display locks that exist before the compositor starts: mutter makes
+# the lock files and sockets of its Xwayland's displays itself, and leaves
+# them behind when it is stopped.
+wayland_locks_before=$(ls /tmp/.X*-lock 2>/dev/null || true)
 stop_wayland() {
     if [ -n "$wayland_pid" ]; then
         kill -TERM -- "-$wayland_pid" 2>/dev/null || true
         for _ in $(seq 50); do kill -0 -- "-$wayland_pid" 2>/dev/null || break; sleep 0.1; done
         kill -KILL -- "-$wayland_pid" 2>/dev/null || true
+        wayland_pid=""
     fi
+    # Each lock made since then whose process has ended, and its socket.
+    local lock number owner
+    for lock in /tmp/.X*-lock; do
+        [ -f "$lock" ] || continue
+        grep -qxF "$lock" <<<"$wayland_locks_before" && continue
+        owner=$(tr -dc '0-9' <"$lock" 2>/dev/null || true)
+        [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null && continue
+        number=${lock#/tmp/.X}
+        number=${number%-lock}
+        rm -f "$lock" "/tmp/.X11-unix/X$number"
+    done
     rm -rf "$wayland_dir"
 }
 at_exit stop_wayland

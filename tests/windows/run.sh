@@ -5,11 +5,11 @@
 # virtual X server, with a private Wine prefix inside build/ and one Wine
 # server kept for the whole run. Stops everything it started.
 #
-#   tools/wine-tests.sh      (after tools/build-windows.sh and the test build)
+#   tests/windows/run.sh      (after tools/build-windows.sh and the test build)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/packages.sh"
-need_packages --no-recommends $wine_packages
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/lib/packages.sh"
+need_packages --no-recommends --for "the Windows tests (Wine)" $wine_packages
 
 bin="$root/build/windows/bin"
 tests="$root/build/test"
@@ -21,7 +21,7 @@ mkdir -p "$root/build/windows/test"
 wintool="$root/build/windows/test/wintool.exe"
 x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -o "$wintool" "$root/tests/windows/wintool.c"
 
-. "$root/tools/xvfb.sh"
+. "$root/tools/lib/xvfb.sh"
 export WINEPREFIX="$root/build/windows/wine-prefix"
 # No Mono and no Gecko: nothing here needs .NET or a web view, and Wine
 # would otherwise offer to download them.

@@ -6,7 +6,7 @@
 #   program_field NAME FIELD   one field of NAME's line, by its name:
 #                              kind addons data shows controls try caption gallery
 #                              shows_fr controls_fr try_fr
-programs_list="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/programs/programs.list"
+programs_list="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/programs/programs.list"
 
 program_names() {
     awk -F'|' '/^[a-z]/ { gsub(/^ +| +$/, "", $1); print $1 }' "$programs_list"

@@ -8,7 +8,7 @@ configure_build() {
     local dir=$1
     shift
     local top
-    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     # CMake writes paths into its own files between double quotes, so it
     # cannot build in a folder whose path holds one: say so before it tries.
     case "$top/$dir" in

@@ -8,3 +8,8 @@ at_exit() {
     # shellcheck disable=SC2064 # the list is fixed now, on purpose
     trap "$at_exit_commands" EXIT
 }
+# Ctrl-C, a timeout's TERM or a closed terminal ends the script through
+# exit, so that the EXIT trap above still stops what it started.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
