@@ -40,7 +40,26 @@ for name in $(program_names); do
     *", motion, "*)
         frames=$(identify "$out/$name.gif" 2>/dev/null | wc -l)
         [ "$frames" -ge 10 ] || fail "$name.gif has $frames frames"
-        echo "ok $name.gif: $frames frames"
+        # It shows a bounce: the coin's path (its warm pixels: much red,
+        # little blue) turns on one axis, its farthest point on that axis
+        # at least 4 pixels beyond both ends of the path.
+        mkdir -p "$out/frames"
+        convert "$out/$name.gif" -coalesce "$out/frames/f_%03d.ppm"
+        path=$(for f in "$out"/frames/f_*.ppm; do
+            convert "$f" \( -clone 0 -channel R -separate +channel -threshold 50% \) \
+                \( -clone 0 -channel B -separate +channel -threshold 35% -negate \) \
+                -delete 0 -compose multiply -composite -format '%@\n' info:
+        done)
+        turn=$(awk -F'[x+]' '
+            { x[NR] = $3 + $1 / 2; y[NR] = $4 + $2 / 2 }
+            function turns(v,   i, lo, hi) {
+                lo = hi = 1
+                for (i = 1; i <= NR; i++) { if (v[i] < v[lo]) lo = i; if (v[i] > v[hi]) hi = i }
+                return (v[hi] - v[1] >= 4 && v[hi] - v[NR] >= 4) || (v[1] - v[lo] >= 4 && v[NR] - v[lo] >= 4)
+            }
+            END { print (turns(x) || turns(y)) ? "yes" : "no" }' <<<"$path")
+        [ "$turn" = yes ] || fail "$name.gif shows no bounce: the coin goes one way"
+        echo "ok $name.gif: $frames frames, a bounce"
         ;;
     esac
     case $steps in

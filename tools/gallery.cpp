@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +148,23 @@ bool has(const std::vector<std::vector<std::string>> &steps, const std::string &
     return false;
 }
 
+// True when the last centres show a turn on either axis: three pictures
+// ago the thing moved one way by at least 2 pixels, since then the other way
+// by at least 2. (A spinning coin's centre wobbles by a pixel or so.)
+bool turned(const std::vector<std::pair<int, int>> &centres)
+{
+    size_t n = centres.size();
+    if (n < 7)
+        return false;
+    auto c = [&](size_t back, int axis) { return axis ? centres[n - 1 - back].second : centres[n - 1 - back].first; };
+    for (int axis = 0; axis < 2; axis++) {
+        int before = c(3, axis) - c(6, axis), since = c(0, axis) - c(3, axis);
+        if ((before >= 2 && since <= -2) || (before <= -2 && since >= 2))
+            return true;
+    }
+    return false;
+}
+
 // Plays one step; false if the program never saw it.
 bool play(Lesson &run, const std::vector<std::string> &step)
 {
@@ -242,13 +260,32 @@ int main(int argc, char **argv)
         }
 
         if (has(steps, "motion")) {
-            std::vector<std::string> args = {"convert", "-delay", "5", "-loop", "0"};
-            for (int i = 0; i < 60; i++) {
+            // A picture every two passes, until the moving thing has turned
+            // (a bounce): the animation is the 30 pictures before the turn
+            // and the 30 after it, or the last 60 if it never turned.
+            std::deque<std::string> frames;
+            std::vector<std::pair<int, int>> centres;
+            int after_turn = -1;
+            for (int i = 0; i < 1500 && after_turn != 0; i++) {
                 run.passes(2);
-                std::string f = scratch.file("frame_" + std::to_string(100 + i) + ".ppm");
+                std::string f = scratch.file("frame_" + std::to_string(10000 + i) + ".ppm");
                 picture(run.desktop, run.window, whole_screen, pointer).save_ppm(f);
-                args.push_back(f);
+                frames.push_back(f);
+                if (after_turn < 0 && frames.size() > 30) {
+                    std::remove(frames.front().c_str());
+                    frames.pop_front();
+                }
+                auto lit = run.desktop.capture(run.window).region([](const Rgb &c) { return c != Rgb{0, 0, 0}; });
+                centres.push_back({(lit.min_x + lit.max_x) / 2, (lit.min_y + lit.max_y) / 2});
+                if (after_turn > 0)
+                    after_turn--;
+                else if (after_turn < 0 && turned(centres))
+                    after_turn = 30;
             }
+            if (after_turn != 0)
+                std::fprintf(stderr, "%s: no turn seen in the motion pictures\n", name.c_str());
+            std::vector<std::string> args = {"convert", "-delay", "5", "-loop", "0"};
+            args.insert(args.end(), frames.begin(), frames.end());
             args.insert(args.end(), {"-resize", "50%", "-layers", "Optimize", out_dir + "/" + name + ".gif"});
             bool ok = run_command(args);
             std::fprintf(stderr, "%s %s.gif\n", ok ? "wrote" : "FAILED", name.c_str());

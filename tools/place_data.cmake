@@ -7,11 +7,15 @@
 #
 # The file is placed when there is none yet, or when the one there is still
 # the build's own (identical to the record of what it placed last).
-# Otherwise the file there is somebody's own, and it stays as it is.
+# Otherwise the file there is somebody's own, and it stays as it is; so does
+# a symbolic link of that name, even one that points nowhere (yet): the build
+# never makes one.
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(name "${PLACE}" NAME)
 set(ours FALSE)
-if(NOT EXISTS "${PLACE}")
+if(IS_SYMLINK "${PLACE}")
+  # somebody's own
+elseif(NOT EXISTS "${PLACE}")
   set(ours TRUE)
 elseif(EXISTS "${RECORD}")
   file(SHA256 "${PLACE}" placed_hash)
