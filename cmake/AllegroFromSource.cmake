@@ -36,6 +36,9 @@ if(LESSONS_ALLEGRO_SOURCE)
   endif()
   get_filename_component(key "${source}" NAME)
   string(REGEX REPLACE "\\.(tar\\.gz|tgz)$" "" key "${key}")
+  if(EMSCRIPTEN)
+    string(APPEND key "-small") # built with other settings: a folder of its own
+  endif()
   set(allegro_base "${CMAKE_BINARY_DIR}/allegro/${key}")
   set(allegro_prefix "${allegro_base}/install")
 
@@ -74,6 +77,8 @@ if(LESSONS_ALLEGRO_SOURCE)
       # common/web/). al_wait_for_event sleeps, so that it yields to the
       # browser.
       list(APPEND options -DALLEGRO_SDL=on -DWANT_NATIVE_DIALOG=off -DWANT_WAIT_EVENT_SLEEP=on
+           # Compiled for size: a page downloads it.
+           "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
            "-DSDL2_INCLUDE_DIR=${LESSONS_SDL_PREFIX}/include/SDL2" "-DSDL2_LIBRARY=${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
     endif()
     set(log "${allegro_base}/build.log")
@@ -112,6 +117,7 @@ if(LESSONS_ALLEGRO_SOURCE)
            DESTINATION "${allegro_prefix}/include/allegro5")
     endif()
   endif()
+  set(LESSONS_ALLEGRO_PREFIX "${allegro_prefix}")
   # pkg-config sees this installation and nothing else.
   set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")
   set(ENV{PKG_CONFIG_PATH} "")

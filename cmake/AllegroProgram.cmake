@@ -20,16 +20,22 @@ function(allegro_module var module)
   if(LESSONS_ALLEGRO_STATIC)
     string(REPLACE "-5" "-static-5" module "${module}")
     pkg_check_modules(${var} REQUIRED ${module}>=5.2.7)
+    # The folders are the installation's own (it is ours, built from
+    # source), not the ones pkg-config prints: CMake splits those at an
+    # apostrophe, as in "Cours d'info". Only the libraries' names come from
+    # pkg-config.
     add_library(PkgConfig::${var} INTERFACE IMPORTED GLOBAL)
-    set_target_properties(PkgConfig::${var} PROPERTIES
-      INTERFACE_INCLUDE_DIRECTORIES "${${var}_STATIC_INCLUDE_DIRS}"
-      INTERFACE_COMPILE_DEFINITIONS ALLEGRO_STATICLINK
-      INTERFACE_LINK_LIBRARIES "${${var}_STATIC_LDFLAGS}"
-      INTERFACE_LINK_OPTIONS -static)
+    set(directories "${LESSONS_ALLEGRO_PREFIX}/lib")
     if(EMSCRIPTEN)
       # Allegro names SDL2 as -lSDL2: it is the browser build's own.
-      set_target_properties(PkgConfig::${var} PROPERTIES INTERFACE_LINK_DIRECTORIES "${LESSONS_SDL_PREFIX}/lib")
+      list(APPEND directories "${LESSONS_SDL_PREFIX}/lib")
     endif()
+    set_target_properties(PkgConfig::${var} PROPERTIES
+      INTERFACE_INCLUDE_DIRECTORIES "${LESSONS_ALLEGRO_PREFIX}/include"
+      INTERFACE_COMPILE_DEFINITIONS ALLEGRO_STATICLINK
+      INTERFACE_LINK_DIRECTORIES "${directories}"
+      INTERFACE_LINK_LIBRARIES "${${var}_STATIC_LIBRARIES}"
+      INTERFACE_LINK_OPTIONS -static)
   else()
     pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${module}>=5.2.7)
   endif()
@@ -49,8 +55,13 @@ if(EMSCRIPTEN)
   # to the page (EXIT_RUNTIME). EM_JS_DEPS is newer than Debian's
   # Emscripten, so the two functions SDL names with it are asked for here,
   # from a file: their names start with "$", which no shell leaves alone.
+  # Only the functions that can be on the stack when a program pauses are
+  # rewritten for ASYNCIFY (common/web/asyncify_only.json): the pages are
+  # far lighter than with every function rewritten. The web tests run every
+  # program's pausing paths (its loop, the box, al_rest, its end).
   set(LESSON_WEB_LINK_OPTIONS
-      -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1
+      -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+      "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json"
       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/common/web/library_functions.json"
       "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit")
 else()
@@ -77,6 +88,9 @@ function(lesson_web_program name)
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:web_shim>)
   target_compile_definitions(${name} PRIVATE main=lesson_main)
   target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS})
+  # The lists the link reads from files: a change relinks.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json ${PROJECT_SOURCE_DIR}/common/web/library_functions.json)
 endfunction()
 
 function(allegro_addon addon)

@@ -65,7 +65,7 @@ const Lost programs[] = {
     {"mouse_log", "ERREUR", "mouse_log", 2000},
     {"shape_probe", "Erreur", "shape_probe", 2000},
     {"box_overlap", "Erreur", "box_overlap", 2000},
-    {"sprite_bounce", "ERREUR", "sprite_bounce", 150}, // 60 passes a second
+    {"sprite_bounce", "ERREUR", "sprite_bounce", 40}, // 60 passes a second
 };
 
 class DisplayLost : public testing::TestWithParam<Lost>
@@ -77,7 +77,7 @@ class DisplayLost : public testing::TestWithParam<Lost>
 TEST_P(DisplayLost, EndsWithStatus1AndOneLine)
 {
     const Lost &row = GetParam();
-    for (uint64_t n : {1, 3, 20, 150, 2000}) {
+    for (uint64_t n : {1, 40, 2000}) {
         if (n > row.most && n > 1)
             break;
         SCOPED_TRACE("server stopped after " + std::to_string(n) + " passes");

@@ -52,8 +52,10 @@ cmake --build "$root/build/run" --target make_sprite_sheet -j "$cores" >/dev/nul
 
 # SDL2 for the browser, once per archive: its configure step runs the
 # compiler for every check, which takes minutes.
+# The settings below are part of the folder's name: other settings, another
+# build.
 key=$(basename "$sdl")
-key=${key%.tar.gz}
+key=${key%.tar.gz}-small
 sdl_dir="$work/sdl/$key"
 if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     echo "Building $key for the browser (once; several minutes)"
@@ -61,83 +63,94 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     mkdir -p "$sdl_dir/source"
     tar xzf "$sdl" -C "$sdl_dir/source" --strip-components=1
     # SDL 2.30 marks the JavaScript its functions need with EM_JS_DEPS,
-    # newer than Debian's Emscripten; the macro is defined away here (the
-    # quotes are for the shell that make runs each compile in), and the
-    # link asks for those functions instead.
-    cmake -S "$sdl_dir/source" -B "$sdl_dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_dir/install" -DCMAKE_INSTALL_LIBDIR=lib \
-        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON \
-        "-DCMAKE_C_FLAGS='-DEM_JS_DEPS(tag,deps)='" >"$sdl_dir/configure.log" 2>&1 ||
+    # newer than Debian's Emscripten; the macro is defined away for every
+    # compile of SDL's (EMCC_CFLAGS: emcc adds it itself, so no shell and no
+    # path comes between), and the link asks for those functions instead.
+    export EMCC_CFLAGS="-DEM_JS_DEPS(tag,deps)="
+    # Small: compiled for size, and without the parts of SDL that Allegro
+    # does not use on a page (its 2D renderer, haptic feedback, HID
+    # joysticks, power, locale, URLs, the dummy and disk drivers). Allegro
+    # starts every other subsystem (audio, joystick and sensor too), so those
+    # stay.
+    sdl_options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG"
+                 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
+                 -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+                 -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF)
+    # The configure step runs the compiler once for each of its 171 checks
+    # (several minutes). Their results depend only on the archive, the
+    # compiler and these settings: common/web/sdl-checks.cmake keeps them
+    # for one such triple, named on its first line, and is used only for it.
+    stamp="$(sha256sum <"$sdl" | cut -c1-64) $(emcc --version | head -n 1) $(printf '%s;' "${sdl_options[@]}" | sha256sum | cut -c1-16)"
+    checks="$root/common/web/sdl-checks.cmake"
+    seed=()
+    if [ -f "$checks" ] && [ "$(sed -n '1s/^# stamp: //p' "$checks")" = "$stamp" ]; then
+        seed=(-C "$checks")
+        echo "  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)"
+    fi
+    cmake "${seed[@]}" -S "$sdl_dir/source" -B "$sdl_dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$sdl_dir/install" -DCMAKE_INSTALL_LIBDIR=lib "${sdl_options[@]}" \
+        >"$sdl_dir/configure.log" 2>&1 ||
         { tail -30 "$sdl_dir/configure.log"; echo "SDL2's configure step failed: $sdl_dir/configure.log" >&2; exit 1; }
+    if [ ${#seed[@]} -eq 0 ]; then
+        # Kept for next time: copied to common/web/, a fresh machine skips them.
+        {
+            echo "# stamp: $stamp"
+            echo "# The results of SDL2's configure checks, for that archive (sha256), compiler and settings;"
+            echo "# written by tools/build-web.sh, which uses them only for the same three."
+            grep -E '^(HAVE_|LIBC_|COMPILER_|ICONV_|CHECK_|STDC_|LIBUNWIND_HAS)[A-Za-z0-9_]*:INTERNAL=' \
+                "$sdl_dir/build/CMakeCache.txt" | sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+        } >"$sdl_dir/checks.cmake"
+        echo "  SDL2's configure checks are in $sdl_dir/checks.cmake (copy it to common/web/sdl-checks.cmake to skip them next time)"
+    fi
     cmake --build "$sdl_dir/build" -j "$cores" >"$sdl_dir/build.log" 2>&1 ||
         { tail -30 "$sdl_dir/build.log"; echo "SDL2's build failed: $sdl_dir/build.log" >&2; exit 1; }
     # The archive carries no autoconf macro file, which the install copies.
     [ -f "$sdl_dir/source/sdl2.m4" ] || : >"$sdl_dir/source/sdl2.m4"
     cmake --install "$sdl_dir/build" >/dev/null
+    unset EMCC_CFLAGS
 fi
 
-# Allegro (built from its source by the configure step) and the programs.
-configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+# Allegro (built from its source by the configure step) and the programs,
+# these for size too (MinSizeRel: -Os, for the link's optimiser as well).
+configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet"
 cmake --build "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
     { grep -E "error|Error" "$work/programs-build.log" | head -30; echo "The web build failed: $work/programs-build.log" >&2; exit 1; }
 
-# The pages.
-shopt -u patsub_replacement 2>/dev/null || true # "&" in a text stays "&"
-html() {
-    local text=$1
-    text=${text//&/&amp;}
-    text=${text//</&lt;}
-    text=${text//>/&gt;}
-    printf '%s' "$text"
-}
+# The pages, in English and French, with each lesson's code highlighted by
+# highlight.js (from npm, at build time).
+command -v npm >/dev/null || need_packages --for "the web pages (highlight.js, from npm)" nodejs npm
+modules="$work/page-tools"
+mkdir -p "$modules"
+if ! cmp -s "$root/common/web/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/highlight.js" ]; then
+    cp "$root/common/web/package.json" "$modules/package.json"
+    (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1) ||
+        { cat "$work/npm.log" >&2; echo "npm could not install highlight.js: $work/npm.log" >&2; exit 1; }
+fi
 rm -rf "$out"
-mkdir -p "$out/pictures"
-template=$(cat "$root/common/web/page.html")
-rows=""
-number=0
+mkdir -p "$out"
 for name in $(program_names); do
-    number=$((number + 1))
     for file in "$name.js" "$name.wasm" "$name.data"; do
         [ -f "$work/programs/bin/$file" ] && cp "$work/programs/bin/$file" "$out/"
     done
-    page=${template//@NAME@/$name}
-    page=${page//@SHOWS@/$(html "$(program_field "$name" shows)")}
-    page=${page//@CONTROLS@/$(html "$(program_field "$name" controls)")}
-    page=${page//@TRY@/$(html "$(program_field "$name" try)")}
-    printf '%s\n' "$page" >"$out/$name.html"
-    picture=""
-    if [ -f "$root/docs/$name.png" ]; then
-        cp "$root/docs/$name.png" "$out/pictures/"
-        picture="<a href=\"$name.html\"><img src=\"pictures/$name.png\" alt=\"$name\" width=\"200\"></a>"
-    fi
-    rows+="<tr><td>$number</td><td><a href=\"$name.html\">$name</a></td><td>$picture</td>"
-    rows+="<td>$(html "$(program_field "$name" shows)")</td><td>$(html "$(program_field "$name" controls)")</td>"
-    rows+="<td>$(html "$(program_field "$name" try)")</td></tr>"$'\n'
 done
-cat >"$out/index.html" <<EOF
-<!doctype html>
-<html lang="fr">
-<head>
-<meta charset="utf-8">
-<title>Allegro lessons in the browser</title>
-<style>
-  body { font-family: sans-serif; background: #222; color: #eee; margin: 1em; }
-  a { color: #9cf; }
-  td, th { border-top: 1px solid #555; padding: 0.4em; vertical-align: top; text-align: left; }
-  table { border-collapse: collapse; }
-</style>
-</head>
-<body>
-<h1>Allegro lessons in the browser</h1>
-<p>Eight small programs, each showing one technique. Pick one: its page runs
-it, with what it prints below the picture. A message box or a text log,
-which the desktop draws in windows of their own, is drawn by the page.</p>
-<table>
-<tr><th>#</th><th>Program</th><th>Picture</th><th>What it shows</th><th>Controls</th><th>Try</th></tr>
-$rows</table>
-</body>
-</html>
-EOF
-echo "Web pages in $out (index.html); serve the folder, for example: python3 -m http.server -d $out"
+node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules"
+
+# What each page weighs: its script and its wasm (and its data), as they
+# are and compressed as a web server would send them.
+echo "Each page's weight (its .js, .wasm and .data):"
+printf '  %-16s %10s %14s\n' page bytes "gzip -9 bytes"
+for name in $(program_names); do
+    files=()
+    for file in "$name.js" "$name.wasm" "$name.data"; do
+        [ -f "$out/$file" ] && files+=("$out/$file")
+    done
+    bytes=$(cat "${files[@]}" | wc -c)
+    packed=0
+    for file in "${files[@]}"; do
+        packed=$((packed + $(gzip -9 -c "$file" | wc -c)))
+    done
+    printf '  %-16s %10d %14d\n' "$name" "$bytes" "$packed"
+done
+echo "Web pages in $out (index.html, index.fr.html); serve the folder, for example: python3 -m http.server -d \"$out\""

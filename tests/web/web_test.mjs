@@ -10,8 +10,10 @@
 // LESSONS_CHROMIUM (the browser) set; tests/web/run.sh sets both.
 import { createRequire } from "node:module";
 import { createServer } from "node:http";
-import { readFileSync, existsSync } from "node:fs";
+import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
+import { gzipSync } from "node:zlib";
 
 const require = createRequire(join(process.env.LESSONS_NODE_MODULES, "/"));
 const puppeteer = require("puppeteer-core");
@@ -55,10 +57,12 @@ const key = { a: 1, enter: 67, space: 75, escape: 59, left: 82, right: 83, up: 8
 let current = null; // the lesson a case opened last, for the report of a failure
 
 class Lesson {
-  static async open(name, query = "") {
+  static async open(name, query = "", viewport = null) {
     const lesson = new Lesson();
     current = lesson;
     lesson.page = await browser.newPage();
+    if (viewport)
+      await lesson.page.setViewport(viewport);
     lesson.errors = [];
     lesson.page.on("pageerror", (e) => lesson.errors.push(String(e)));
     // The keys the page received, for the report of a failure.
@@ -201,23 +205,208 @@ function check(condition, what) {
     throw new Error(what);
 }
 
+// A 24-bit BMP picture: `colour(x, y)` gives each pixel as [r, g, b].
+function bmp(width, height, colour) {
+  const stride = Math.ceil((width * 3) / 4) * 4, size = 54 + stride * height;
+  const b = Buffer.alloc(size);
+  b.write("BM", 0);
+  b.writeUInt32LE(size, 2);
+  b.writeUInt32LE(54, 10);
+  b.writeUInt32LE(40, 14);
+  b.writeInt32LE(width, 18);
+  b.writeInt32LE(height, 22);
+  b.writeUInt16LE(1, 26);
+  b.writeUInt16LE(24, 28);
+  b.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) {
+      const [r, g, bl] = colour(x, y), p = 54 + (height - 1 - y) * stride + x * 3;
+      b[p] = bl, b[p + 1] = g, b[p + 2] = r;
+    }
+  return b;
+}
+
+// Is the element wholly inside the window's view, the page not scrolled?
+function inView(page, selector) {
+  return page.evaluate((sel) => {
+    const r = document.querySelector(sel).getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, scrollX: window.scrollX,
+             scrollY: window.scrollY, inside: r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight &&
+                                             r.right <= window.innerWidth && window.scrollX === 0 && window.scrollY === 0 };
+  }, selector);
+}
+
 // The programs, in the list's order (the first field of each line).
 const programs = readFileSync(new URL("../../programs/programs.list", import.meta.url), "utf8").split("\n")
   .filter((l) => l.trim() && !l.startsWith("#")).map((l) => l.split("|")[0].trim());
 
+// The files a lesson's page must show, in its order: main.cpp, the folder's
+// other sources by name, then the shared error routine.
+const project = new URL("../../", import.meta.url).pathname;
+function lessonFiles(name) {
+  const folder = join(project, "programs", name);
+  const others = readdirSync(folder).filter((f) => f !== "main.cpp" && /\.(cpp|h)$/.test(f)).sort();
+  return [...["main.cpp", ...others].map((f) => [f, join(folder, f)]),
+          ["common/fatal_error.cpp", join(project, "common", "fatal_error.cpp")]];
+}
+const languages = [{ lang: "en", suffix: "", other: ".fr" }, { lang: "fr", suffix: ".fr", other: "" }];
+
 // --- The cases -------------------------------------------------------------
 const cases = {
+  // Both indexes: every lesson in order, with its picture, in the index's
+  // language, and each index linked to the other.
   async index() {
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`index${l.suffix}`);
+      const page = await run.page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        other: Array.from(document.querySelectorAll("a[hreflang]")).map((a) => a.getAttribute("href")),
+        rows: Array.from(document.querySelectorAll("tr")).slice(1).map((tr) => ({
+          link: tr.querySelector("a") && tr.querySelector("a").getAttribute("href"),
+          picture: tr.querySelector("img") ? tr.querySelector("img").naturalWidth : 0 })) }));
+      check(page.lang === l.lang, `index${l.suffix}.html has lang="${page.lang}"`);
+      check(page.other.includes(`index${l.other}.html`), `index${l.suffix}.html links ${page.other}, not the other language`);
+      check(JSON.stringify(page.rows.map((r) => r.link)) === JSON.stringify(programs.map((p) => `${p}${l.suffix}.html`)),
+            `the table links ${page.rows.map((r) => r.link)}`);
+      check(page.rows.every((r) => r.picture > 0), "a picture is missing");
+    }
+    return run;
+  },
+
+  // Every page of both languages, read without running it: its language,
+  // its words, the previous, next and index links and the other language's
+  // page, and the lesson's files shown byte for byte, with a link to each
+  // marked section of main().
+  async pages() {
     const run = await Lesson.open("index");
-    const rows = await run.page.evaluate(() => Array.from(document.querySelectorAll("tr")).slice(1).map((tr) => ({
-      link: tr.querySelector("a") && tr.querySelector("a").getAttribute("href"),
-      picture: tr.querySelector("img") ? tr.querySelector("img").naturalWidth : 0 })));
-    check(JSON.stringify(rows.map((r) => r.link)) === JSON.stringify(programs.map((p) => `${p}.html`)),
-          `the table links ${rows.map((r) => r.link)}`);
-    check(rows.every((r) => r.picture > 0), "a picture is missing");
-    for (const p of programs) {
-      const response = await fetch(`${base}/${p}.html`);
-      check(response.ok, `${p}.html: ${response.status}`);
+    const list = readFileSync(join(project, "programs", "programs.list"), "utf8").split("\n")
+      .filter((l) => /^[a-z]/.test(l)).map((l) => l.split("|").map((f) => f.trim()));
+    for (const l of languages)
+      for (const [i, name] of programs.entries()) {
+        const html = await (await fetch(`${base}/${name}${l.suffix}.html`)).text();
+        const page = await run.page.evaluate((text) => {
+          const d = new DOMParser().parseFromString(text, "text/html");
+          const href = (sel) => d.querySelector(sel) && d.querySelector(sel).getAttribute("href");
+          return { lang: d.documentElement.lang, prev: href("a[rel=prev]"), next: href("a[rel=next]"),
+                   other: href("nav a[hreflang]"), index: d.querySelector("nav a").getAttribute("href"),
+                   text: d.getElementById("lesson-side").textContent,
+                   files: Array.from(d.querySelectorAll("pre.lesson-file")).map((p) => [p.dataset.file, p.textContent]),
+                   marks: Array.from(d.querySelectorAll(".lesson-files a")).map((a) => a.getAttribute("href").slice(1))
+                     .filter((id) => !d.getElementById(id)),
+                   sections: d.querySelectorAll(".lesson-mark").length };
+        }, html);
+        const where = `${name}${l.suffix}.html`;
+        check(page.lang === l.lang, `${where} has lang="${page.lang}"`);
+        check(page.index === `index${l.suffix}.html`, `${where} links the index as ${page.index}`);
+        check(page.prev === (i > 0 ? `${programs[i - 1]}${l.suffix}.html` : null), `${where}: previous is ${page.prev}`);
+        check(page.next === (i + 1 < programs.length ? `${programs[i + 1]}${l.suffix}.html` : null),
+              `${where}: next is ${page.next}`);
+        check(page.other === `${name}${l.other}.html`, `${where}: the other language is ${page.other}`);
+        const words = l.lang === "fr" ? ["Commandes :", "À essayer :", "Sur votre ordinateur", `tools/run.sh ${name}`]
+                                      : ["Controls:", "Try:", "On your own computer", `tools/run.sh ${name}`];
+        for (const w of words)
+          check(page.text.includes(w), `${where} does not say "${w}"`);
+        // In French, the list's French text of what it shows (or the page's own).
+        const shows = list[i][l.lang === "fr" ? 9 : 4];
+        if (!["key_limiter", "mouse_log"].includes(name))
+          check(page.text.includes(shows), `${where} does not show "${shows}"`);
+        const expected = lessonFiles(name);
+        check(JSON.stringify(page.files.map((f) => f[0])) === JSON.stringify(expected.map((f) => f[0])),
+              `${where} shows ${page.files.map((f) => f[0])}`);
+        for (const [k, [label, path]] of expected.entries())
+          check(page.files[k][1] === readFileSync(path, "utf8"), `${where}: ${label} differs from the file`);
+        check(page.marks.length === 0, `${where}: links to no place: ${page.marks}`);
+        const marked = (readFileSync(expected[0][1], "utf8").match(/^ {4}\/\/ (Start-up|Loop|Draw and show|Teardown) -+$/gm) || []).length;
+        check(marked >= 3 && page.sections === marked, `${where}: ${page.sections} section marks, main.cpp has ${marked}`);
+      }
+    return run;
+  },
+
+  // At 1366 x 768, the canvas and a new line of the output panel are in
+  // view, and the keys the program gets do not scroll the page; at
+  // 1920 x 1080 (the French page) too.
+  async layout() {
+    let run = null;
+    for (const [viewport, suffix] of [[{ width: 1366, height: 768 }, ""], [{ width: 1920, height: 1080 }, ".fr"]]) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`key_limiter${suffix}`, "", viewport);
+      await run.firstPass();
+      for (const [name, code] of [["ArrowUp", key.up], ["ArrowDown", key.down], ["Space", key.space]]) {
+        await run.keyDown(name, code);
+        await run.passes(100);
+        await run.keyUp(name, code);
+      }
+      await run.until(() => document.getElementById("lesson-output").textContent.includes("touche DOWN pressee"));
+      const size = `${viewport.width} x ${viewport.height}`;
+      for (const sel of ["#canvas", "#lesson-output", "#lesson-output span:last-child", "#lesson-status"]) {
+        const v = await inView(run.page, sel);
+        check(v.inside, `${size}: ${sel} is not in view: ${JSON.stringify(v)}`);
+      }
+      const status = await run.page.evaluate(() => document.getElementById("lesson-status").textContent);
+      check(status === (suffix ? "En cours." : "Running."), `${size}: the status says "${status}"`);
+    }
+    // The log panel and the message box, in view at 1366 x 768 too.
+    await run.close();
+    run = await Lesson.open("mouse_log", "", { width: 1366, height: 768 });
+    await run.until(() => !document.getElementById("lesson-log").hidden);
+    await run.point(300, 200);
+    const log = await inView(run.page, "#lesson-log");
+    check(log.inside, `the log panel is not in view: ${JSON.stringify(log)}`);
+    await run.close();
+    run = await Lesson.open("sprite_bounce", "?without=all_sprites.bmp", { width: 1366, height: 768 });
+    await run.until(() => !document.getElementById("lesson-box").hidden);
+    const box = await inView(run.page, "#lesson-box");
+    check(box.inside, `the message box is not in view: ${JSON.stringify(box)}`);
+    await run.page.click("#lesson-box-ok");
+    check((await run.waitExit()) === 1, "not status 1 after OK");
+    return run;
+  },
+
+  // A sheet of the learner's own, picked on the page: too small, broken, or
+  // a sheet of another drawing, whose colours the canvas then shows and
+  // whose backgrounds are transparent.
+  async own_sheet() {
+    const folder = mkdtempSync(join(tmpdir(), "lesson-sheet-"));
+    const magenta = [255, 0, 255], figure = [20, 220, 60];
+    const drawing = (x, y) => ((x % 64) >= 16 && (x % 64) < 48 && (y % 64) >= 16 && (y % 64) < 48 ? figure : magenta);
+    const sheets = {
+      small: bmp(511, 256, drawing),
+      broken: bmp(512, 256, drawing).subarray(0, 30), // a header cut short
+      other: bmp(512, 256, drawing),
+    };
+    for (const [n, bytes] of Object.entries(sheets))
+      writeFileSync(join(folder, `${n}.bmp`), bytes);
+    let run = null;
+    try {
+      for (const [n, heading] of [["small", "all_sprites.bmp : image trop petite (512 x 256 minimum)"],
+                                  ["broken", "al_load_bitmap()"], ["other", null]]) {
+        if (run)
+          await run.close();
+        run = await Lesson.open("sprite_bounce");
+        await run.firstPass();
+        const input = await run.page.$("#lesson-own-sheet");
+        await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, `${n}.bmp`))]);
+        check(run.page.url().endsWith("?sheet=mine"), `the page went to ${run.page.url()}`);
+        if (heading) {
+          await run.until(() => !document.getElementById("lesson-box").hidden);
+          const box = await run.page.evaluate(() => [document.getElementById("lesson-box-title").textContent,
+                                                     document.getElementById("lesson-box-heading").textContent]);
+          check(box[0] === "ERREUR" && box[1] === heading, `${n} sheet: the box says ${JSON.stringify(box)}`);
+          await run.page.click("#lesson-box-ok");
+          check((await run.waitExit()) === 1, `${n} sheet: not status 1 after OK`);
+        } else {
+          const img = await run.captureWhen((i) => countColour(i, figure) > 100);
+          check(countColour(img, figure) > 100, "the learner's figure is not on the canvas");
+          check(countColour(img, magenta) === 0, `${countColour(img, magenta)} pixels of the sheet's background on the canvas`);
+          check((await run.quit()) === 0, "Escape: not status 0");
+        }
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
     }
     return run;
   },
@@ -225,6 +414,7 @@ const cases = {
   async hello_window() {
     const run = await Lesson.open("hello_window");
     const img = await run.captureWhen((i) => countColour(i, red) === 800 * 600);
+    console.log(`  hello_window: first frame ${Date.now() - run.started} ms after the page was asked for`);
     check(countColour(img, red) === 800 * 600, `${800 * 600 - countColour(img, red)} pixels are not pure red`);
     const status = await run.waitExit();
     const seconds = (Date.now() - run.started) / 1000;
@@ -254,6 +444,7 @@ const cases = {
     const run = await Lesson.open("sprite_bounce");
     const coloured = (img) => countColour(img, black) < 800 * 600 - 20;
     const first = await run.captureWhen(coloured);
+    console.log(`  sprite_bounce: first frame ${Date.now() - run.started} ms after the page was asked for`);
     const second = await run.captureWhen((img) => coloured(img) && !img.data.equals(first.data));
     for (const img of [first, second]) {
       let lit = 0, background = 0, minX = 800, minY = 600, maxX = -1, maxY = -1;
@@ -400,6 +591,17 @@ const cases = {
 };
 
 // --- The run ---------------------------------------------------------------
+// What each page weighs, as served (its script, wasm and data; gzip -9).
+for (const name of programs) {
+  let bytes = 0, packed = 0;
+  for (const ext of [".js", ".wasm", ".data"])
+    if (existsSync(join(site, name + ext))) {
+      const b = readFileSync(join(site, name + ext));
+      bytes += b.length;
+      packed += gzipSync(b, { level: 9 }).length;
+    }
+  console.log(`  ${name}: ${bytes} bytes, ${packed} with gzip -9`);
+}
 let failed = 0;
 for (const [name, test] of Object.entries(cases)) {
   if (only.length && !only.includes(name))
