@@ -60,10 +60,20 @@ if(EMSCRIPTEN)
   # far lighter than with every function rewritten. The web tests run every
   # program's pausing paths (its loop, the box, al_rest, its end).
   set(LESSON_WEB_LINK_OPTIONS
-      -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+      -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
       "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json"
+      -sEXPORTED_RUNTIME_METHODS=FS
       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/common/web/library_functions.json"
       "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit")
+  # The Closure compiler shortens the program's script (the names the page
+  # and the shim share are kept: common/web/closure_externs.js).
+  # tools/build-web.sh installs it from npm, names it in EM_CLOSURE_COMPILER
+  # and turns this on.
+  option(LESSONS_WEB_CLOSURE "Shorten the web programs' scripts with the Closure compiler (EM_CLOSURE_COMPILER)" OFF)
+  if(LESSONS_WEB_CLOSURE)
+    list(APPEND LESSON_WEB_LINK_OPTIONS --closure 1
+         "--closure-args=--externs=${PROJECT_SOURCE_DIR}/common/web/closure_externs.js")
+  endif()
 else()
   allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
 endif()
@@ -90,7 +100,8 @@ function(lesson_web_program name)
   target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS})
   # The lists the link reads from files: a change relinks.
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
-               ${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json ${PROJECT_SOURCE_DIR}/common/web/library_functions.json)
+               ${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json ${PROJECT_SOURCE_DIR}/common/web/library_functions.json
+               ${PROJECT_SOURCE_DIR}/common/web/closure_externs.js)
 endfunction()
 
 function(allegro_addon addon)

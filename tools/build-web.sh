@@ -110,24 +110,28 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     unset EMCC_CFLAGS
 fi
 
-# Allegro (built from its source by the configure step) and the programs,
-# these for size too (MinSizeRel: -Os, for the link's optimiser as well).
-configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
-    "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet"
-cmake --build "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
-    { grep -E "error|Error" "$work/programs-build.log" | head -30; echo "The web build failed: $work/programs-build.log" >&2; exit 1; }
-
-# The pages, in English and French, with each lesson's code highlighted by
-# highlight.js (from npm, at build time).
-command -v npm >/dev/null || need_packages --for "the web pages (highlight.js, from npm)" nodejs npm
+# The tools the pages need, from npm: highlight.js colours each lesson's code
+# when the pages are written, the Closure compiler shortens the programs'
+# scripts when they are linked.
+command -v npm >/dev/null || need_packages --for "the web pages (highlight.js and the Closure compiler, from npm)" nodejs npm
 modules="$work/page-tools"
 mkdir -p "$modules"
 if ! cmp -s "$root/common/web/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/highlight.js" ]; then
     cp "$root/common/web/package.json" "$modules/package.json"
     (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1) ||
-        { cat "$work/npm.log" >&2; echo "npm could not install highlight.js: $work/npm.log" >&2; exit 1; }
+        { cat "$work/npm.log" >&2; echo "npm could not install the page tools: $work/npm.log" >&2; exit 1; }
 fi
+export EM_CLOSURE_COMPILER="$modules/node_modules/.bin/google-closure-compiler"
+
+# Allegro (built from its source by the configure step) and the programs,
+# these for size too (MinSizeRel: -Os, for the link's optimiser as well).
+configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
+    "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON
+cmake --build "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
+    { grep -E "error|Error" "$work/programs-build.log" | head -30; echo "The web build failed: $work/programs-build.log" >&2; exit 1; }
+
+# The pages, in English and French, with each lesson's code highlighted.
 rm -rf "$out"
 mkdir -p "$out"
 for name in $(program_names); do
