@@ -9,9 +9,9 @@
 //   node make_pages.mjs <project folder> <out folder> <node_modules with highlight.js>
 import { createRequire } from "node:module";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 
-const [root, out, modules] = process.argv.slice(2);
+const [root, out, modules] = process.argv.slice(2).map((p) => resolve(p));
 const require = createRequire(join(modules, "/"));
 const hljs = require("highlight.js/lib/core");
 hljs.registerLanguage("cpp", require("highlight.js/lib/languages/cpp"));
@@ -69,7 +69,7 @@ const web = {
 // The page's own words, in each language.
 const words = {
   en: {
-    lang: "en", suffix: "", other: "fr", otherName: "Français", title: "Allegro lessons in the browser",
+    lang: "en", suffix: "", other: "fr", colon: ": ", otherName: "Français", title: "Allegro lessons in the browser",
     index: "All the lessons", previous: "Previous", next: "Next", controls: "Controls:", try: "Try:",
     loading: "Loading...", running: "Running.",
     ended: "The program has ended (exit status @STATUS@). Reload the page to start it again.",
@@ -84,7 +84,7 @@ const words = {
     table: ["#", "Program", "Picture", "What it shows", "Controls", "Try"],
   },
   fr: {
-    lang: "fr", suffix: ".fr", other: "en", otherName: "English", title: "Les leçons Allegro dans le navigateur",
+    lang: "fr", suffix: ".fr", other: "en", colon: " : ", otherName: "English", title: "Les leçons Allegro dans le navigateur",
     index: "Toutes les leçons", previous: "Précédente", next: "Suivante", controls: "Commandes :",
     try: "À essayer :", loading: "Chargement...", running: "En cours.",
     ended: "Le programme est terminé (code de sortie @STATUS@). Rechargez la page pour le relancer.",
@@ -147,7 +147,7 @@ function sourceSection(name, language) {
     const { html, marks } = highlighted(file, id, language);
     nav += `<li><a href="#${id}">${escape(file.label)}</a>${file.shared ? ` (${w.shared})` : ""}`;
     if (marks.length)
-      nav += ": " + marks.map(([anchor, label]) => `<a href="#${anchor}">${escape(label)}</a>`).join(" · ");
+      nav += w.colon + marks.map(([anchor, label]) => `<a href="#${anchor}">${escape(label)}</a>`).join(" · ");
     nav += "</li>\n";
     blocks += `<h3 id="${id}">${escape(file.label)}</h3>\n` +
               `<pre class="lesson-file" data-file="${escape(file.label)}"><code class="hljs language-cpp">${html}</code></pre>\n`;
@@ -168,9 +168,9 @@ for (const language of ["en", "fr"]) {
     const name = program.name;
     const links = [`<a href="${page("index")}">${escape(w.index)}</a>`];
     if (i > 0)
-      links.push(`<a rel="prev" href="${page(programs[i - 1].name)}">← ${escape(w.previous)}: ${programs[i - 1].name}</a>`);
+      links.push(`<a rel="prev" href="${page(programs[i - 1].name)}">← ${escape(w.previous)}${w.colon}${programs[i - 1].name}</a>`);
     if (i + 1 < programs.length)
-      links.push(`<a rel="next" href="${page(programs[i + 1].name)}">${escape(w.next)}: ${programs[i + 1].name} →</a>`);
+      links.push(`<a rel="next" href="${page(programs[i + 1].name)}">${escape(w.next)}${w.colon}${programs[i + 1].name} →</a>`);
     links.push(`<a hreflang="${other.lang}" lang="${other.lang}" href="${name}${other.suffix}.html">${w.otherName}</a>`);
     const own = web[name] || {};
     const note = language === "fr" ? own.note_fr : own.note;
