@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the Windows executables that tools/build-windows.sh left in
-# build/windows/bin under Wine, and tests them as the Linux programs are
-# tested: windows_test of the normal test build (build/test), in a private
+# Runs the Windows programs of the zip that tools/build-windows.sh made,
+# unpacked as a learner would, under Wine, and tests them as the Linux
+# programs are tested: windows_test of the normal test build (build/test), in a private
 # virtual X server, with a private Wine prefix inside build/ and one Wine
 # server kept for the whole run. Stops everything it started.
 #
@@ -11,10 +11,19 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/packages.sh"
 need_packages --no-recommends --for "the Windows tests (Wine)" $wine_packages
 
-bin="$root/build/windows/bin"
+zip="$root/build/windows/allegro-lessons-windows.zip"
 tests="$root/build/test"
 [ -x "$tests/bin/windows_test" ] || { echo "No test build in $tests: run tools/test.sh first." >&2; exit 2; }
-[ -f "$bin/skeleton.exe" ] || { echo "No Windows build in $bin: run tools/build-windows.sh first." >&2; exit 2; }
+[ -f "$zip" ] || { echo "No Windows build in $root/build/windows: run tools/build-windows.sh first." >&2; exit 2; }
+
+# The programs as a learner gets them: the zip, unpacked into a folder whose
+# name has a blank and an apostrophe, as "C:\Users\Jean Dupont\Documents" may.
+unpacked="$root/build/windows/test/Documents de l'élève"
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+bin="$unpacked/allegro-lessons"
+[ -f "$bin/skeleton.exe" ] || { echo "The zip $zip holds no allegro-lessons/skeleton.exe." >&2; exit 1; }
 
 # The helper that reads Windows controls' texts for the tests.
 mkdir -p "$root/build/windows/test"
