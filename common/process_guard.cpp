@@ -18,6 +18,7 @@
 //    with no display left there is nothing to release.
 #include "fatal_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -61,7 +62,9 @@ static int display_lost(Display *display)
     int length = std::snprintf(line, sizeof line, "%s: connexion perdue avec l'affichage %s\n",
                                fatal_error_title, name);
     if (length > 0) {
-        ssize_t written = write(2, line, static_cast<size_t>(length) < sizeof line ? length : sizeof line - 1);
+        // snprintf cut a longer line to fit: write what it kept.
+        size_t size = std::min(static_cast<size_t>(length), sizeof line - 1);
+        ssize_t written = write(2, line, size);
         (void)written; // nothing more can be done if standard error fails
     }
     // _exit(), not exit(): exit() would run the library's shutdown, which
