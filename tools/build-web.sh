@@ -14,6 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/programs.sh"
+. "$root/tools/lib/at_exit.sh"
 
 . "$root/tools/lib/usage.sh"
 
@@ -60,8 +61,14 @@ sdl_dir="$work/sdl/$key"
 if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     echo "Building $key for the browser (once; several minutes)"
     rm -rf "$sdl_dir"
-    mkdir -p "$sdl_dir/source"
-    tar xzf "$sdl" -C "$sdl_dir/source" --strip-components=1
+    mkdir -p "$sdl_dir"
+    # SDL's own build runs its paths through the shell unquoted (a backtick
+    # in the folder's name would run): it is built in a folder of plain
+    # name under /tmp, and what it installs is copied here.
+    sdl_tmp=$(mktemp -d /tmp/lesson-sdl-XXXXXX)
+    at_exit "rm -rf $sdl_tmp"
+    mkdir -p "$sdl_tmp/source"
+    tar xzf "$sdl" -C "$sdl_tmp/source" --strip-components=1
     # SDL 2.30 marks the JavaScript its functions need with EM_JS_DEPS,
     # newer than Debian's Emscripten; the macro is defined away for every
     # compile of SDL's (EMCC_CFLAGS: emcc adds it itself, so no shell and no
@@ -87,8 +94,8 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
         seed=(-C "$checks")
         echo "  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)"
     fi
-    cmake "${seed[@]}" -S "$sdl_dir/source" -B "$sdl_dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$sdl_dir/install" -DCMAKE_INSTALL_LIBDIR=lib "${sdl_options[@]}" \
+    cmake "${seed[@]}" -S "$sdl_tmp/source" -B "$sdl_tmp/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$sdl_tmp/install" -DCMAKE_INSTALL_LIBDIR=lib "${sdl_options[@]}" \
         >"$sdl_dir/configure.log" 2>&1 ||
         { tail -30 "$sdl_dir/configure.log"; echo "SDL2's configure step failed: $sdl_dir/configure.log" >&2; exit 1; }
     if [ ${#seed[@]} -eq 0 ]; then
@@ -98,15 +105,16 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
             echo "# The results of SDL2's configure checks, for that archive (sha256), compiler and settings;"
             echo "# written by tools/build-web.sh, which uses them only for the same three."
             grep -E '^(HAVE_|LIBC_|COMPILER_|ICONV_|CHECK_|STDC_|LIBUNWIND_HAS)[A-Za-z0-9_]*:INTERNAL=' \
-                "$sdl_dir/build/CMakeCache.txt" | sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+                "$sdl_tmp/build/CMakeCache.txt" | sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
         } >"$sdl_dir/checks.cmake"
         echo "  SDL2's configure checks are in $sdl_dir/checks.cmake (copy it to common/web/sdl-checks.cmake to skip them next time)"
     fi
-    cmake --build "$sdl_dir/build" -j "$cores" >"$sdl_dir/build.log" 2>&1 ||
+    cmake --build "$sdl_tmp/build" -j "$cores" >"$sdl_dir/build.log" 2>&1 ||
         { tail -30 "$sdl_dir/build.log"; echo "SDL2's build failed: $sdl_dir/build.log" >&2; exit 1; }
     # The archive carries no autoconf macro file, which the install copies.
-    [ -f "$sdl_dir/source/sdl2.m4" ] || : >"$sdl_dir/source/sdl2.m4"
-    cmake --install "$sdl_dir/build" >/dev/null
+    [ -f "$sdl_tmp/source/sdl2.m4" ] || : >"$sdl_tmp/source/sdl2.m4"
+    cmake --install "$sdl_tmp/build" >/dev/null
+    cp -R "$sdl_tmp/install" "$sdl_dir/install"
     unset EMCC_CFLAGS
 fi
 
