@@ -139,7 +139,9 @@ function(allegro_program name)
       # A page reads no files of its own: the data goes into the program's
       # .data package, at the root of its file system, where it starts.
       string(REGEX REPLACE "^data\\." "" file "${data}")
-      target_link_options(${name} PRIVATE "SHELL:--preload-file ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}@/${file}")
+      # One word (--preload-file=...), so that CMake quotes the folder's
+      # name as a whole.
+      target_link_options(${name} PRIVATE "--preload-file=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}@/${file}")
     endif()
   endforeach()
   if(EMSCRIPTEN)

@@ -18,5 +18,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Allegro's own build looks for the MinGW tree through this variable.
 set(ENV{MINGDIR} /usr/${MINGW_PREFIX})
-# No response files (cmake/mingw-rules.cmake says why).
-set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/mingw-rules.cmake)
+# No response files (cmake/no-response-files.cmake says why).
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/no-response-files.cmake)

@@ -134,6 +134,7 @@ export EM_CLOSURE_COMPILER="$modules/node_modules/.bin/google-closure-compiler"
 # Allegro (built from its source by the configure step) and the programs,
 # these for size too (MinSizeRel: -Os, for the link's optimiser as well).
 configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_USER_MAKE_RULES_OVERRIDE="$root/cmake/no-response-files.cmake" \
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON
 cmake --build "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
