@@ -59,11 +59,13 @@ if(EMSCRIPTEN)
   # rewritten for ASYNCIFY (common/web/asyncify_only.json): the pages are
   # far lighter than with every function rewritten. The web tests run every
   # program's pausing paths (its loop, the box, al_rest, its end).
+  # The files the link reads (the two lists, Closure's externs, the data)
+  # are named relative to the folder the link runs in, lesson_web_program()
+  # below: CMake writes a link option's "$" as make's "$$" even where no
+  # make reads it, so a folder such as "Mes jeux $1" would not be found.
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
-      "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json"
       -sEXPORTED_RUNTIME_METHODS=FS
-      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/common/web/library_functions.json"
       "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit")
   # The Closure compiler shortens the program's script (the names the page
   # and the shim share are kept: common/web/closure_externs.js).
@@ -71,8 +73,7 @@ if(EMSCRIPTEN)
   # and turns this on.
   option(LESSONS_WEB_CLOSURE "Shorten the web programs' scripts with the Closure compiler (EM_CLOSURE_COMPILER)" OFF)
   if(LESSONS_WEB_CLOSURE)
-    list(APPEND LESSON_WEB_LINK_OPTIONS --closure 1
-         "--closure-args=--externs=${PROJECT_SOURCE_DIR}/common/web/closure_externs.js")
+    list(APPEND LESSON_WEB_LINK_OPTIONS --closure 1)
   endif()
 else()
   allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
@@ -97,7 +98,16 @@ endif()
 function(lesson_web_program name)
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:web_shim>)
   target_compile_definitions(${name} PRIVATE main=lesson_main)
-  target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS})
+  file(RELATIVE_PATH web "${CMAKE_CURRENT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}/common/web")
+  target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS}
+                      "-sASYNCIFY_ONLY=@${web}/asyncify_only.json"
+                      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json")
+  if(LESSONS_WEB_CLOSURE)
+    # emcc splits --closure-args as a shell would: the path goes in single
+    # quotes, each of its own as '"'"'.
+    string(REPLACE "'" "'\"'\"'" externs "${web}/closure_externs.js")
+    target_link_options(${name} PRIVATE "--closure-args=--externs='${externs}'")
+  endif()
   # The lists the link reads from files: a change relinks.
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
                ${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json ${PROJECT_SOURCE_DIR}/common/web/library_functions.json
@@ -139,9 +149,10 @@ function(allegro_program name)
       # A page reads no files of its own: the data goes into the program's
       # .data package, at the root of its file system, where it starts.
       string(REGEX REPLACE "^data\\." "" file "${data}")
-      # One word (--preload-file=...), so that CMake quotes the folder's
-      # name as a whole.
-      target_link_options(${name} PRIVATE "--preload-file=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}@/${file}")
+      # One word (--preload-file=...), so that CMake quotes it whole, and
+      # relative, as the link's other files are.
+      file(RELATIVE_PATH data "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file}")
+      target_link_options(${name} PRIVATE "--preload-file=${data}@/${file}")
     endif()
   endforeach()
   if(EMSCRIPTEN)

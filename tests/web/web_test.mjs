@@ -14,6 +14,7 @@ import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSy
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { gzipSync } from "node:zlib";
+import { fileURLToPath } from "node:url";
 
 const require = createRequire(join(process.env.LESSONS_NODE_MODULES, "/"));
 const puppeteer = require("puppeteer-core");
@@ -242,7 +243,7 @@ const programs = readFileSync(new URL("../../programs/programs.list", import.met
 
 // The files a lesson's page must show, in its order: main.cpp, the folder's
 // other sources by name, then the shared error routine.
-const project = new URL("../../", import.meta.url).pathname;
+const project = fileURLToPath(new URL("../../", import.meta.url));
 function lessonFiles(name) {
   const folder = join(project, "programs", name);
   const others = readdirSync(folder).filter((f) => f !== "main.cpp" && /\.(cpp|h)$/.test(f)).sort();
