@@ -15,7 +15,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/programs.sh"
 . "$root/tools/lib/at_exit.sh"
-
 . "$root/tools/lib/usage.sh"
 
 usage="usage: tools/build-web.sh <allegro source archive> <SDL2 source archive>

@@ -11,7 +11,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/programs.sh"
-
 . "$root/tools/lib/usage.sh"
 
 usage="usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>

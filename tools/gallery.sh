@@ -13,7 +13,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/programs.sh"
-
 . "$root/tools/lib/usage.sh"
 
 usage="usage: tools/gallery.sh [program ...]

@@ -7,7 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/programs.sh"
-
 . "$root/tools/lib/usage.sh"
 
 usage="usage: tools/run.sh [program]   (sprite_bounce when none is named)"

@@ -21,7 +21,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
-
 . "$root/tools/lib/usage.sh"
 
 usage="usage: tools/test.sh [--fast]   (--fast: the normal build only, without the sanitizer build)"
