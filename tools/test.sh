@@ -57,7 +57,9 @@ for kind in $builds; do
         # The call hook is preloaded ahead of the sanitizer runtime; exit
         # codes of their own keep a report apart from the programs' status 1.
         export ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:exitcode=86"
-        export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+        # The path in double quotes: the sanitizers split their options at
+        # blanks and colons, and a folder's name may hold blanks.
+        export LSAN_OPTIONS="suppressions=\"$root/tests/lsan.supp\":print_suppressions=0"
         export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
     fi
     echo "== $kind build"
