@@ -6,7 +6,8 @@
 # As root it runs apt-get; with sudo it asks sudo; otherwise it prints the
 # exact line to type and stops. It says in one line what it installs and
 # why; apt-get's own output goes to a log file (build/packages.log), shown
-# if the installation fails.
+# if the installation fails. When another installation holds the package
+# database (two commands at once), it waits for it.
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
 test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
@@ -67,9 +68,9 @@ need_packages() {
     {
         # The package lists once per script: a fresh image has none.
         if [ -z "${packages_updated:-}" ]; then
-            $sudo apt-get update && packages_updated=1
+            $sudo apt-get update -o DPkg::Lock::Timeout=900 && packages_updated=1
         fi &&
-            DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${apt_options[@]}" "${missing[@]}"
+            DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 "${apt_options[@]}" "${missing[@]}"
     } >>"$log" 2>&1 || {
         tail -n 30 "$log" >&2
         echo "Installing ${missing[*]} failed; apt-get's output is in $log (its end above)." >&2
