@@ -1,8 +1,9 @@
 # Every line the commands write for a person, in English and in French: the
 # language is French when the locale the person chose says so (LC_ALL, else
 # LC_MESSAGES, else LANG, starting with "fr"; or LANGUAGE, the list of
-# languages a desktop may set, starting with "fr"), English otherwise.
-# Sourced by the commands.
+# languages a desktop may set, naming French before English), English
+# otherwise. Sourced by the commands and by the helpers of tools/lib/ that
+# speak (sourcing it twice does no harm).
 #
 #   say KEY [ARG ...]       the message KEY on standard error, its %s filled
 #                           from the arguments, as printf does
@@ -15,9 +16,24 @@
 # inside « », as the README does.
 
 lessons_french() {
-    local locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+    # The locale that names the messages' language, as gettext reads it.
+    local locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}} language
+    case $locale in
+    # No locale, or the plain C one, asks for the untranslated texts,
+    # whatever LANGUAGE says (as gettext does): a script that sets LC_ALL=C
+    # to read a command's output gets English.
+    "" | C | C.* | POSIX) return 1 ;;
+    esac
+    # LANGUAGE lists languages by preference ("fr:en") and, as for gettext,
+    # comes before the locale: the first of the two we have wins.
+    local IFS=:
+    for language in ${LANGUAGE:-}; do
+        case $language in
+        fr*) return 0 ;;
+        en*) return 1 ;;
+        esac
+    done
     case $locale in fr*) return 0 ;; esac
-    case ${LANGUAGE:-} in fr*) return 0 ;; esac
     return 1
 }
 
@@ -39,6 +55,9 @@ say() {
 }
 
 # --- Usage, for every command ---------------------------------------------
+# A refusal: the command's name, then what is wrong.
+en[command_says]="%s: %s"
+fr[command_says]="%s : %s"
 en[unknown_option]="unknown option '%s'"
 fr[unknown_option]="option inconnue « %s »"
 en[unexpected_argument]="unexpected argument '%s'"
