@@ -84,3 +84,24 @@ en[no_x_server]="no X server runs on display %s"
 fr[no_x_server]="aucun serveur X ne tourne sur l'affichage %s"
 en[no_desktop]="No desktop could be reached (%s): start the program from a terminal of your desktop; see \"When something fails\" in README.md."
 fr[no_desktop]="Aucun bureau n'est joignable (%s) : lancez le programme depuis un terminal de votre bureau ; voir « Quand quelque chose échoue » dans README.fr.md."
+
+# --- tools/lib/packages.sh --------------------------------------------------
+en[packages_missing_elsewhere]="These packages are missing: %s
+This command installs them on Debian or Ubuntu only; see \"Other systems\" in README.md for the others."
+fr[packages_missing_elsewhere]="Ces paquets manquent : %s
+Cette commande ne les installe que sous Debian ou Ubuntu ; pour les autres systèmes, voir « Other systems » dans README.md (le guide en anglais)."
+en[packages_ask_root]="These packages are missing; install them as root (su asks for root's password), then start the command again:
+  su -c '%s'"
+fr[packages_ask_root]="Ces paquets manquent ; installez-les en root (su demande le mot de passe de root), puis relancez la commande :
+  su -c '%s'"
+en[installing]="Installing for %s: %s (details in %s)"
+fr[installing]="Installation pour %s : %s (détails dans %s)"
+en[install_failed]="Installing %s failed; apt-get's output is in %s (its end above)."
+fr[install_failed]="L'installation de %s a échoué ; la sortie d'apt-get est dans %s (sa fin ci-dessus)."
+# What the packages are for, in "Installing for ...".
+en[for_command]="this command"
+fr[for_command]="cette commande"
+en[for_tests]="the build and the tests (Xvfb, XTEST, GoogleTest)"
+fr[for_tests]="la construction et les tests (Xvfb, XTEST, GoogleTest)"
+en[for_wayland_tests]="the Wayland tests and the gallery (mutter, openbox)"
+fr[for_wayland_tests]="les tests sous Wayland et la galerie (mutter, openbox)"
