@@ -105,3 +105,11 @@ en[for_tests]="the build and the tests (Xvfb, XTEST, GoogleTest)"
 fr[for_tests]="la construction et les tests (Xvfb, XTEST, GoogleTest)"
 en[for_wayland_tests]="the Wayland tests and the gallery (mutter, openbox)"
 fr[for_wayland_tests]="les tests sous Wayland et la galerie (mutter, openbox)"
+
+# --- tools/lib/configure.sh -------------------------------------------------
+en[path_has_quote]="This folder's path holds a double quote (\"), which CMake cannot build in: %s
+Rename that folder, or move the project to a folder whose path has no double quote."
+fr[path_has_quote]="Le chemin de ce dossier contient un guillemet double (\"), où CMake ne sait pas construire : %s
+Renommez ce dossier, ou déplacez le projet dans un dossier dont le chemin n'a pas de guillemet double."
+en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s."
+fr[configured_elsewhere]="%s avait été configuré pour %s ; il est configuré à nouveau pour %s."
