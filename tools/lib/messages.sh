@@ -113,3 +113,13 @@ fr[path_has_quote]="Le chemin de ce dossier contient un guillemet double (\"), o
 Renommez ce dossier, ou déplacez le projet dans un dossier dont le chemin n'a pas de guillemet double."
 en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s."
 fr[configured_elsewhere]="%s avait été configuré pour %s ; il est configuré à nouveau pour %s."
+
+# --- tools/lib/xvfb.sh, tools/lib/wayland.sh, tools/lib/programs.sh ----------
+en[xvfb_failed]="The virtual X server (Xvfb) did not start."
+fr[xvfb_failed]="Le serveur X virtuel (Xvfb) n'a pas démarré."
+en[x11_folder_mode]="mutter needs /tmp/.X11-unix with mode 1777; as root: chmod 1777 /tmp/.X11-unix"
+fr[x11_folder_mode]="mutter a besoin de /tmp/.X11-unix en mode 1777 ; en root : chmod 1777 /tmp/.X11-unix"
+en[mutter_failed]="The Wayland compositor (mutter) did not start; it wrote:"
+fr[mutter_failed]="Le compositeur Wayland (mutter) n'a pas démarré ; il a écrit :"
+en[no_field]="program_field: no field '%s'"
+fr[no_field]="program_field : aucun champ « %s »"
