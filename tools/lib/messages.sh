@@ -123,3 +123,21 @@ en[mutter_failed]="The Wayland compositor (mutter) did not start; it wrote:"
 fr[mutter_failed]="Le compositeur Wayland (mutter) n'a pas démarré ; il a écrit :"
 en[no_field]="program_field: no field '%s'"
 fr[no_field]="program_field : aucun champ « %s »"
+
+# --- tools/gallery.sh -------------------------------------------------------
+en[usage_gallery]="usage: tools/gallery.sh [program ...]
+       tools/gallery.sh --binary <gallery> --out <folder> [program ...]"
+fr[usage_gallery]="utilisation : tools/gallery.sh [programme ...]
+              tools/gallery.sh --binary <galerie> --out <dossier> [programme ...]"
+en[needs_value]="%s needs a value"
+fr[needs_value]="il manque une valeur après %s"
+en[not_in_list]="No program named '%s' in programs/programs.list."
+fr[not_in_list]="Aucun programme ne s'appelle « %s » dans programs/programs.list."
+en[for_gallery]="the gallery (the build and the test harness)"
+fr[for_gallery]="la galerie (la construction et le banc de test)"
+en[for_gallery_frames]="the gallery (a window manager for the frames)"
+fr[for_gallery_frames]="la galerie (un gestionnaire de fenêtres pour les cadres)"
+en[pictures_failed]="Some pictures could not be taken (above); README.md and README.fr.md left as they were."
+fr[pictures_failed]="Certaines images n'ont pas pu être prises (ci-dessus) ; README.md et README.fr.md restent tels quels."
+en[pictures_done]="Pictures in %s; README.md and README.fr.md updated."
+fr[pictures_done]="Images dans %s ; README.md et README.fr.md mis à jour."
