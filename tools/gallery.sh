@@ -34,8 +34,14 @@ for name in "${names[@]}"; do
     program_known "$name" || { say not_in_list "$name"; exit 2; }
 done
 
+# Everything at once, before the build: without root, one line to type.
 if [ -z "$gallery" ]; then
-    need_packages --for for_gallery $build_packages $test_packages
+    need_packages --for for_gallery $build_packages $test_packages \
+        --no-recommends --for for_gallery_frames $window_manager_packages
+else
+    need_packages --no-recommends --for for_gallery_frames $window_manager_packages
+fi
+if [ -z "$gallery" ]; then
     dir="$root/build/gallery"
     configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON
     cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
@@ -43,7 +49,6 @@ if [ -z "$gallery" ]; then
 fi
 mkdir -p "$out"
 
-need_packages --no-recommends --for for_gallery_frames $window_manager_packages
 . "$root/tools/lib/xvfb.sh"
 # A small window manager, so that the windows have their frames and titles.
 openbox --sm-disable >/dev/null 2>&1 &
