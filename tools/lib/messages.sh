@@ -48,7 +48,8 @@ message() {
         return 2
     fi
     # shellcheck disable=SC2059 # the table's text is the format, on purpose
-    printf "$text\n" "$@"
+    # (--: a text may begin with "-", as "--only needs a part" does.)
+    printf -- "$text\n" "$@"
 }
 say() {
     message "$@" >&2
@@ -141,3 +142,49 @@ en[pictures_failed]="Some pictures could not be taken (above); README.md and REA
 fr[pictures_failed]="Certaines images n'ont pas pu être prises (ci-dessus) ; README.md et README.fr.md restent tels quels."
 en[pictures_done]="Pictures in %s; README.md and README.fr.md updated."
 fr[pictures_done]="Images dans %s ; README.md et README.fr.md mis à jour."
+
+# --- tools/build-web.sh -----------------------------------------------------
+en[usage_web]="usage: tools/build-web.sh <allegro source archive> <SDL2 source archive>
+  for example allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (or set ALLEGRO_SOURCE and SDL_SOURCE)"
+fr[usage_web]="utilisation : tools/build-web.sh <archive des sources d'Allegro> <archive des sources de SDL2>
+  par exemple allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (ou bien réglez ALLEGRO_SOURCE et SDL_SOURCE)"
+en[two_archives_at_most]="two archives at most: '%s'"
+fr[two_archives_at_most]="deux archives au plus : « %s »"
+en[name_two_archives]="name an Allegro and an SDL2 source archive"
+fr[name_two_archives]="nommez une archive des sources d'Allegro et une de SDL2"
+en[no_allegro_archive]="no such archive: %s
+Download allegro-5.2.11.3.tar.gz from Allegro's release page, https://github.com/liballeg/allegro5/releases (under \"Assets\"), and put it in the project's top folder, %s; see \"Try it in your browser\" in README.md."
+fr[no_allegro_archive]="aucune archive ne s'appelle ainsi : %s
+Téléchargez allegro-5.2.11.3.tar.gz depuis la page des versions d'Allegro, https://github.com/liballeg/allegro5/releases (sous « Assets »), et mettez-la dans le dossier principal du projet, %s ; voir « L'essayer dans le navigateur » dans README.fr.md."
+en[no_sdl_archive]="no such archive: %s
+Download SDL2-2.30.12.tar.gz from SDL's release page, https://github.com/libsdl-org/SDL/releases (release 2.30.12, under \"Assets\"), and put it in the project's top folder, %s; see \"Try it in your browser\" in README.md."
+fr[no_sdl_archive]="aucune archive ne s'appelle ainsi : %s
+Téléchargez SDL2-2.30.12.tar.gz depuis la page des versions de SDL, https://github.com/libsdl-org/SDL/releases (version 2.30.12, sous « Assets »), et mettez-la dans le dossier principal du projet, %s ; voir « L'essayer dans le navigateur » dans README.fr.md."
+en[for_web]="the web build (Emscripten)"
+fr[for_web]="la construction pour le navigateur (Emscripten)"
+en[for_web_pages]="the web pages (highlight.js and the Closure compiler, from npm)"
+fr[for_web_pages]="les pages web (highlight.js et le compilateur Closure, de npm)"
+en[npm_failed]="npm could not install the page tools: %s"
+fr[npm_failed]="npm n'a pas pu installer les outils des pages : %s"
+en[building_sdl]="Building %s for the browser (once; several minutes)"
+fr[building_sdl]="Construction de %s pour le navigateur (une fois ; plusieurs minutes)"
+en[sdl_checks_kept_here]="  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)"
+fr[sdl_checks_kept_here]="  Les vérifications de configuration de SDL2 : reprises de common/web/sdl-checks.cmake (même archive, même compilateur, mêmes réglages)"
+en[sdl_checks_written]="  SDL2's configure checks are in %s (copy it to common/web/sdl-checks.cmake to skip them next time)"
+fr[sdl_checks_written]="  Les vérifications de configuration de SDL2 sont dans %s (copiez-le dans common/web/sdl-checks.cmake pour les sauter la prochaine fois)"
+en[sdl_configure_failed]="SDL2's configure step failed: %s"
+fr[sdl_configure_failed]="La configuration de SDL2 a échoué : %s"
+en[sdl_build_failed]="SDL2's build failed: %s"
+fr[sdl_build_failed]="La construction de SDL2 a échoué : %s"
+en[web_build_failed]="The web build failed: %s"
+fr[web_build_failed]="La construction pour le navigateur a échoué : %s"
+en[weights]="Each page's weight (its .js, .wasm and .data):"
+fr[weights]="Le poids de chaque page (son .js, son .wasm et son .data) :"
+en[weight_page]="page"
+fr[weight_page]="page"
+en[weight_bytes]="bytes"
+fr[weight_bytes]="octets"
+en[weight_packed]="gzip -9 bytes"
+fr[weight_packed]="octets gzip -9"
+en[web_done]="Web pages in %s (index.html, index.fr.html); serve the folder, for example: python3 -m http.server -d \"%s\""
+fr[web_done]="Les pages web sont dans %s (index.html, index.fr.html) ; servez le dossier, par exemple : python3 -m http.server -d \"%s\""
