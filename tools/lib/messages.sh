@@ -188,3 +188,21 @@ en[weight_packed]="gzip -9 bytes"
 fr[weight_packed]="octets gzip -9"
 en[web_done]="Web pages in %s (index.html, index.fr.html); serve the folder, for example: python3 -m http.server -d \"%s\""
 fr[web_done]="Les pages web sont dans %s (index.html, index.fr.html) ; servez le dossier, par exemple : python3 -m http.server -d \"%s\""
+
+# --- tools/build-windows.sh -------------------------------------------------
+en[usage_windows]="usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>
+  (or set ALLEGRO_SOURCE)"
+fr[usage_windows]="utilisation : tools/build-windows.sh <archive des sources d'Allegro, par exemple allegro-5.2.11.3.tar.gz>
+  (ou bien réglez ALLEGRO_SOURCE)"
+en[one_archive]="one archive: '%s'"
+fr[one_archive]="une seule archive : « %s »"
+en[name_allegro_archive]="name an Allegro source archive"
+fr[name_allegro_archive]="nommez une archive des sources d'Allegro"
+en[no_windows_archive]="no such archive: %s
+Download allegro-5.2.11.3.tar.gz from Allegro's release page, https://github.com/liballeg/allegro5/releases (under \"Assets\"), and put it in the project's top folder, %s."
+fr[no_windows_archive]="aucune archive ne s'appelle ainsi : %s
+Téléchargez allegro-5.2.11.3.tar.gz depuis la page des versions d'Allegro, https://github.com/liballeg/allegro5/releases (sous « Assets »), et mettez-la dans le dossier principal du projet, %s."
+en[for_windows]="the Windows build (MinGW-w64)"
+fr[for_windows]="la construction pour Windows (MinGW-w64)"
+en[windows_done]="Windows programs in %s; the zip is %s"
+fr[windows_done]="Les programmes pour Windows sont dans %s ; le zip est %s"
