@@ -206,3 +206,13 @@ en[for_windows]="the Windows build (MinGW-w64)"
 fr[for_windows]="la construction pour Windows (MinGW-w64)"
 en[windows_done]="Windows programs in %s; the zip is %s"
 fr[windows_done]="Les programmes pour Windows sont dans %s ; le zip est %s"
+
+# --- bench/bench.sh ---------------------------------------------------------
+en[usage_bench]="usage: bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+fr[usage_bench]="utilisation : bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+en[only_needs_part]="--only needs a part"
+fr[only_needs_part]="il manque une partie après --only"
+en[no_part]="no part named '%s'"
+fr[no_part]="aucune partie ne s'appelle « %s »"
+en[for_bench]="the benchmark"
+fr[for_bench]="le banc d'essai"
