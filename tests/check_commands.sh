@@ -89,6 +89,7 @@ run_in() {
     no-apt) path=$scratch/no-apt ;;
     here) cwd=$scratch/empty ;;
     quote) tree=$quoted ;;
+    top) tree=$scratch/top cwd=$scratch/empty path=$scratch/no-root ;;
     esac
     (cd "$cwd" && env -i HOME="$HOME" PATH="$path" "${settings[@]}" "$tree/$command" "$@" 2>&1)
     echo "status $?"
@@ -155,6 +156,12 @@ quoted=$scratch/'Jeux "2D"'
 mkdir -p "$quoted/programs"
 cp -R "$root/tools" "$quoted/"
 cp "$root/programs/programs.list" "$quoted/programs/"
+# The commands with the two archives in their top folder, as the README says.
+mkdir -p "$scratch/top/programs"
+cp -R "$root/tools" "$scratch/top/"
+cp "$root/programs/programs.list" "$scratch/top/programs/"
+: >"$scratch/top/allegro-5.2.11.3.tar.gz"
+: >"$scratch/top/SDL2-2.30.12.tar.gz"
 
 # --- The refusals ----------------------------------------------------------
 
@@ -221,6 +228,30 @@ no-root|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz
 no-root|bench/bench.sh|
 no-apt|tools/run.sh|skeleton
 quote|tools/run.sh|skeleton
+CASES
+
+# --- What some answers say --------------------------------------------------
+
+#   top   the archives in the top folder, started from an empty one, no root
+# how | command | arguments | status | what the English answer must hold
+while IFS='|' read -r how command arguments code says; do
+    [ -n "$how" ] || continue
+    read -ra words <<<"${arguments//@/$scratch}"
+    out=$(run_in LANG=C.UTF-8 "$how" "$command" "${words[@]}")
+    if [ "${out##*$'\n'}" != "status $code" ] || [[ $out != *"$says"* ]]; then
+        echo "FAIL: $command $arguments ($how): not status $code with \"$says\":"
+        sed 's/^/    /' <<<"$out"
+        status=1
+    else
+        echo "ok $command $arguments ($how): $says"
+    fi
+done <<'CASES'
+here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz|2|Download allegro-5.2.11.3.tar.gz from Allegro's release page, https://github.com/liballeg/allegro5/releases
+here|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz|2|Download SDL2-2.30.12.tar.gz from SDL's release page, https://github.com/libsdl-org/SDL/releases
+here|tools/build-windows.sh|allegro-5.2.11.3.tar.gz|2|https://github.com/liballeg/allegro5/releases (under "Assets"), and put it in the project's top folder
+top|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz|1|su -c 'apt-get update
+top|tools/build-windows.sh|allegro-5.2.11.3.tar.gz|1|su -c 'apt-get update
+plain|tools/run.sh|--without-sheet skeleton|2|skeleton reads no data file
 CASES
 
 # --- Asking for root once --------------------------------------------------
