@@ -1,9 +1,10 @@
 # Every line the commands write for a person, in English and in French: the
 # language is French when the locale the person chose says so (LC_ALL, else
-# LC_MESSAGES, else LANG, starting with "fr"; or LANGUAGE, the list of
-# languages a desktop may set, naming French before English), English
-# otherwise. Sourced by the commands and by the helpers of tools/lib/ that
-# speak (sourcing it twice does no harm).
+# LC_MESSAGES, else LANG, starting with "fr"), or when LANGUAGE, the list of
+# languages a desktop may set, names French before English (except under
+# the C locale, as gettext does); English otherwise. Sourced by the
+# commands and by the helpers of tools/lib/ that speak (sourcing it twice
+# does no harm).
 #
 #   say KEY [ARG ...]       the message KEY on standard error, its %s filled
 #                           from the arguments, as printf does
@@ -47,8 +48,8 @@ message() {
         echo "messages.sh: no message '$key'" >&2
         return 2
     fi
-    # shellcheck disable=SC2059 # the table's text is the format, on purpose
     # (--: a text may begin with "-", as "--only needs a part" does.)
+    # shellcheck disable=SC2059 # the table's text is the format, on purpose
     printf -- "$text\n" "$@"
 }
 say() {
