@@ -11,7 +11,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
-. "$root/tools/lib/at_exit.sh"
 
 usage=$(message usage_run)
 if [ $# -gt 0 ] && help_asked "$1"; then
@@ -64,6 +63,7 @@ cd "$build/bin"
 if [ -n "$without_data" ]; then
     # The program reads its data from the folder it starts in: an empty one
     # of its own leaves the learner's files where they are, untouched.
+    . "$root/tools/lib/at_exit.sh"
     empty=$(mktemp -d /tmp/lesson-run-XXXXXX)
     at_exit "rm -rf '$empty'"
     cd "$empty"
