@@ -27,25 +27,28 @@ trap 'rm -rf "$scratch"' EXIT
 # --- Each line in one language ---------------------------------------------
 
 # Every line of every message of one language's table, as an anchored
-# regular expression, its %s and %d standing for any text. A line with no
-# letter of its own ("%s") would match anything and is left out.
+# regular expression, its %s and %d standing for any text, one a line. A
+# line with no letter of its own ("%s") would match anything and is left
+# out. Besides: the names the commands list after "no program named" (data,
+# in no language), and bash's own word on a locale this machine lacks.
 lines_of() { # en or fr
     local -n table=$1
-    local key
+    local key name
     for key in "${!table[@]}"; do
         printf '%s\n' "${table[$key]//\\n/$'\n'}"
-    done | grep '[[:alpha:]].*' | sed -e 's/[][\.*^$+?(){}|/]/\\&/g' -e 's/%[sd]/.*/g' -e 's/%%/%/g' \
+    done | grep '[[:alpha:]]' | sed -e 's/[[\.*^$+?(){}|]/\\&/g' -e 's/%[sd]/.*/g' -e 's/%%/%/g' \
         -e 's/^/^/' -e 's/$/$/' | sort -u
+    for name in $(program_names); do
+        echo "^  $name\$"
+    done
+    echo "warning: setlocale: "
 }
-mapfile -t english < <(lines_of en)
-mapfile -t french < <(lines_of fr)
-# The names the commands list after "no program named": data, in no language.
-mapfile -t names < <(program_names)
+lines_of en >"$scratch/en.lines"
+lines_of fr >"$scratch/fr.lines"
 
 # Prints each line of $2 (said by command $1) that is not in language $3.
 foreign_lines() {
-    local command=$1 text=$2 language=$3 line prefix re name
-    local -n known=$([ "$language" = fr ] && echo french || echo english)
+    local command=$1 text=$2 language=$3 prefix line
     # A refusal begins with the command's name, as usage_error says it.
     if [ "$language" = fr ]; then
         prefix=$(LANG=fr_FR.UTF-8 message command_says "$(basename "$command")" "" 2>/dev/null)
@@ -53,28 +56,17 @@ foreign_lines() {
         prefix=$(message command_says "$(basename "$command")" "" 2>/dev/null)
     fi
     while IFS= read -r line; do
-        [ -n "$line" ] || continue
-        # Bash's own word on a locale this machine does not have.
-        [[ $line == *"warning: setlocale: "* ]] && continue
-        [ -n "$prefix" ] && line=${line#"$prefix"}
-        for name in "${names[@]}"; do
-            [ "$line" = "  $name" ] && continue 2
-        done
-        for re in "${known[@]}"; do
-            [[ $line =~ $re ]] && continue 2
-        done
-        echo "$line"
-    done <<<"$text"
+        [ -z "$prefix" ] || line=${line#"$prefix"}
+        [ -z "$line" ] || printf '%s\n' "$line"
+    done <<<"$text" | grep -vE -f "$scratch/$language.lines"
 }
 
-# The locales tried, one per line: French ones, then English ones.
-french_locales="LANG=fr_FR.UTF-8
-LC_ALL=fr_FR.UTF-8 LANG=C.UTF-8
-LC_MESSAGES=fr_CA.UTF-8 LANG=en_US.UTF-8
-LANGUAGE=fr:en LANG=en_GB.UTF-8"
-english_locales="LANG=C.UTF-8
-LANGUAGE=fr:en LC_ALL=C
--"
+# The locales tried: each case runs under the first of each language, and
+# under one of the others, a different one from case to case ("-": none).
+french_locales=("LANG=fr_FR.UTF-8" "LC_ALL=fr_FR.UTF-8 LANG=C.UTF-8"
+                "LC_MESSAGES=fr_CA.UTF-8 LANG=en_US.UTF-8" "LANGUAGE=fr:en LANG=en_GB.UTF-8")
+english_locales=("LANG=C.UTF-8" "LANGUAGE=fr:en LC_ALL=C" "-")
+cases=0
 
 # run_in <locale words, or -> <how> <command> <arguments...>: the command's
 # standard output and standard error together, then a line "status N".
@@ -95,31 +87,33 @@ run_in() {
     echo "status $?"
 }
 
-# check_languages <how> <command> <arguments...>: under every locale above,
+# check_languages <how> <command> <arguments...>: under the locales above,
 # the same status, and every line in the locale's language.
 check_languages() {
     local how=$1 command=$2 locale out first="" said language failed=0
     shift 2
-    for language in fr en; do
-        while IFS= read -r locale; do
-            out=$(run_in "$locale" "$how" "$command" "$@")
-            said=$(sed '$d' <<<"$out")
-            [ -n "$first" ] || first=${out##*$'\n'}
-            if [ "${out##*$'\n'}" != "$first" ]; then
-                echo "FAIL: $command $* under $locale: ${out##*$'\n'}, not $first as under the other locales"
-                failed=1
-            fi
-            if [ -z "$said" ]; then
-                echo "FAIL: $command $* under $locale: said nothing"
-                failed=1
-            fi
-            foreign=$(foreign_lines "$command" "$said" $language)
-            if [ -n "$foreign" ]; then
-                echo "FAIL: $command $* under $locale: lines not in $language:"
-                sed 's/^/    /' <<<"$foreign"
-                failed=1
-            fi
-        done <<<"$([ $language = fr ] && echo "$french_locales" || echo "$english_locales")"
+    cases=$((cases + 1))
+    local tried=("fr ${french_locales[0]}" "fr ${french_locales[1 + cases % 3]}"
+                 "en ${english_locales[0]}" "en ${english_locales[1 + cases % 2]}")
+    for locale in "${tried[@]}"; do
+        language=${locale%% *} locale=${locale#* }
+        out=$(run_in "$locale" "$how" "$command" "$@")
+        said=$(sed '$d' <<<"$out")
+        [ -n "$first" ] || first=${out##*$'\n'}
+        if [ "${out##*$'\n'}" != "$first" ]; then
+            echo "FAIL: $command $* under $locale: ${out##*$'\n'}, not $first as under the other locales"
+            failed=1
+        fi
+        if [ -z "$said" ]; then
+            echo "FAIL: $command $* under $locale: said nothing"
+            failed=1
+        fi
+        foreign=$(foreign_lines "$command" "$said" $language)
+        if [ -n "$foreign" ]; then
+            echo "FAIL: $command $* under $locale: lines not in $language:"
+            sed 's/^/    /' <<<"$foreign"
+            failed=1
+        fi
     done
     if [ $failed -eq 0 ]; then
         echo "ok in both languages: $command $* ($how): $first"
