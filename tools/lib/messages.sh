@@ -217,3 +217,7 @@ en[no_part]="no part named '%s'"
 fr[no_part]="aucune partie ne s'appelle « %s »"
 en[for_bench]="the benchmark"
 fr[for_bench]="le banc d'essai"
+
+# --- tools/place_data.cmake (during the build) ------------------------------
+en[keeping_own]="Keeping your own %s (delete it to get the drawn %s back)"
+fr[keeping_own]="Votre propre %s est gardé (effacez-le pour retrouver la version dessinée de %s)"
