@@ -107,6 +107,12 @@ en[for_tests]="the build and the tests (Xvfb, XTEST, GoogleTest)"
 fr[for_tests]="la construction et les tests (Xvfb, XTEST, GoogleTest)"
 en[for_wayland_tests]="the Wayland tests and the gallery (mutter, openbox)"
 fr[for_wayland_tests]="les tests sous Wayland et la galerie (mutter, openbox)"
+en[for_windows_tests]="the Windows tests (Wine)"
+fr[for_windows_tests]="les tests sous Windows (Wine)"
+en[for_web_tests]="the web tests (a headless browser)"
+fr[for_web_tests]="les tests des pages web (un navigateur sans écran)"
+en[for_web_tests_driver]="the web tests (their driver, from npm)"
+fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
 
 # --- tools/lib/configure.sh -------------------------------------------------
 en[path_has_quote]="This folder's path holds a double quote (\"), which CMake cannot build in: %s
