@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/usage.sh"
 
-usage="usage: bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+usage=$(message usage_bench)
 arguments=("$@")
 while [ $# -gt 0 ]; do
     case $1 in
@@ -20,16 +20,16 @@ while [ $# -gt 0 ]; do
     --only)
         case ${2:-} in
         first_frame | sprite_bounce | pointer | pass_rates | keys) shift 2 ;;
-        "") usage_error "--only needs a part" ;;
-        *) usage_error "no part named '$2'" ;;
+        "") usage_error only_needs_part ;;
+        *) usage_error no_part "$2" ;;
         esac ;;
     -h | --help) echo "$usage"; exit 0 ;;
-    -*) usage_error "unknown option '$1'" ;;
-    *) usage_error "unexpected argument '$1'" ;;
+    -*) usage_error unknown_option "$1" ;;
+    *) usage_error unexpected_argument "$1" ;;
     esac
 done
 set -- "${arguments[@]}"
-need_packages --for "the benchmark" $build_packages $test_packages
+need_packages --for for_bench $build_packages $test_packages
 
 dir="$root/build/bench"
 configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON

@@ -3,13 +3,163 @@
 # option, a missing value, a word too many) with what is wrong and its usage
 # on standard error, and status 2, before it installs or builds anything.
 #
+# And every command speaks the learner's language: under a French locale
+# (LANG, LC_ALL, LC_MESSAGES or LANGUAGE) each line it writes is one of the
+# French lines of tools/lib/messages.sh, under C.UTF-8 or no locale at all
+# one of the English ones. That is checked over the refusals below, and over
+# the answers of the second table: help, an unknown program, a missing
+# archive, the line that asks for root, a folder CMake cannot build in.
+#
 #   check_commands.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The archives the commands would otherwise take from the environment.
 unset ALLEGRO_SOURCE SDL_SOURCE
+# This script reads the commands' English unless it asks for French.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
+. "$root/tools/lib/messages.sh"
+. "$root/tools/lib/programs.sh"
 status=0
-# command | arguments | what the first line must say
+scratch=$(mktemp -d /tmp/commands-test-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+
+# --- Each line in one language ---------------------------------------------
+
+# Every line of every message of one language's table, as an anchored
+# regular expression, its %s and %d standing for any text, one a line. A
+# line with no letter of its own ("%s") would match anything and is left
+# out. Besides: the names the commands list after "no program named" (data,
+# in no language), and bash's own word on a locale this machine lacks.
+lines_of() { # en or fr
+    local -n table=$1
+    local key name
+    for key in "${!table[@]}"; do
+        printf '%s\n' "${table[$key]//\\n/$'\n'}"
+    done | grep '[[:alpha:]]' | sed -e 's/[[\.*^$+?(){}|]/\\&/g' -e 's/%[sd]/.*/g' -e 's/%%/%/g' \
+        -e 's/^/^/' -e 's/$/$/' | sort -u
+    for name in $(program_names); do
+        echo "^  $name\$"
+    done
+    echo "warning: setlocale: "
+}
+lines_of en >"$scratch/en.lines"
+lines_of fr >"$scratch/fr.lines"
+
+# Prints each line of $2 (said by command $1) that is not in language $3.
+foreign_lines() {
+    local command=$1 text=$2 language=$3 prefix line
+    # A refusal begins with the command's name, as usage_error says it.
+    if [ "$language" = fr ]; then
+        prefix=$(LANG=fr_FR.UTF-8 message command_says "$(basename "$command")" "" 2>/dev/null)
+    else
+        prefix=$(message command_says "$(basename "$command")" "" 2>/dev/null)
+    fi
+    while IFS= read -r line; do
+        [ -z "$prefix" ] || line=${line#"$prefix"}
+        [ -z "$line" ] || printf '%s\n' "$line"
+    done <<<"$text" | grep -vE -f "$scratch/$language.lines"
+}
+
+# The locales tried: each case runs under the first of each language, and
+# under one of the others, a different one from case to case ("-": none).
+french_locales=("LANG=fr_FR.UTF-8" "LC_ALL=fr_FR.UTF-8 LANG=C.UTF-8"
+                "LC_MESSAGES=fr_CA.UTF-8 LANG=en_US.UTF-8" "LANGUAGE=fr:en LANG=en_GB.UTF-8")
+english_locales=("LANG=C.UTF-8" "LANGUAGE=fr:en LC_ALL=C" "-")
+cases=0
+
+# run_in <locale words, or -> <how> <command> <arguments...>: the command's
+# standard output and standard error together, then a line "status N".
+run_in() {
+    local locale=$1 how=$2 command=$3
+    shift 3
+    local settings=()
+    [ "$locale" = - ] || read -ra settings <<<"$locale"
+    local path=$PATH cwd=$root tree=$root
+    case $how in
+    no-root) path=$scratch/no-root ;;
+    no-apt) path=$scratch/no-apt ;;
+    here) cwd=$scratch/empty ;;
+    quote) tree=$quoted ;;
+    top) tree=$scratch/top cwd=$scratch/empty path=$scratch/no-root ;;
+    esac
+    (cd "$cwd" && env -i HOME="$HOME" PATH="$path" "${settings[@]}" "$tree/$command" "$@" 2>&1)
+    echo "status $?"
+}
+
+# check_languages <how> <command> <arguments...>: under the locales above,
+# the same status, and every line in the locale's language.
+check_languages() {
+    local how=$1 command=$2 locale out first="" said language failed=0
+    shift 2
+    cases=$((cases + 1))
+    local tried=("fr ${french_locales[0]}" "fr ${french_locales[1 + cases % 3]}"
+                 "en ${english_locales[0]}" "en ${english_locales[1 + cases % 2]}")
+    for locale in "${tried[@]}"; do
+        language=${locale%% *} locale=${locale#* }
+        out=$(run_in "$locale" "$how" "$command" "$@")
+        said=$(sed '$d' <<<"$out")
+        [ -n "$first" ] || first=${out##*$'\n'}
+        if [ "${out##*$'\n'}" != "$first" ]; then
+            echo "FAIL: $command $* under $locale: ${out##*$'\n'}, not $first as under the other locales"
+            failed=1
+        fi
+        if [ -z "$said" ]; then
+            echo "FAIL: $command $* under $locale: said nothing"
+            failed=1
+        fi
+        foreign=$(foreign_lines "$command" "$said" $language)
+        if [ -n "$foreign" ]; then
+            echo "FAIL: $command $* under $locale: lines not in $language:"
+            sed 's/^/    /' <<<"$foreign"
+            failed=1
+        fi
+    done
+    if [ $failed -eq 0 ]; then
+        echo "ok in both languages: $command $* ($how): $first"
+    else
+        status=1
+    fi
+}
+
+# --- What the second table's cases need --------------------------------------
+
+mkdir -p "$scratch/empty"
+# A machine on which every package is missing and the user is not root, with
+# no sudo: need_packages can only print the line to type. Made of the
+# system's commands, less sudo, and two stand-ins.
+fake_machine() { # <folder> [command left out ...]
+    local dir=$1 file
+    shift
+    mkdir -p "$dir"
+    for file in /usr/bin/* /usr/sbin/* /bin/* /sbin/*; do
+        case " sudo id dpkg-query $* " in *" ${file##*/} "*) continue ;; esac
+        [ -e "$dir/${file##*/}" ] || ln -s "$file" "$dir/${file##*/}"
+    done
+    printf '#!/bin/sh\n[ "$1" = -u ] && { echo 1000; exit 0; }\nexec /usr/bin/id "$@"\n' >"$dir/id"
+    printf '#!/bin/sh\nexit 1\n' >"$dir/dpkg-query"
+    chmod +x "$dir/id" "$dir/dpkg-query"
+}
+fake_machine "$scratch/no-root" npm
+fake_machine "$scratch/no-apt" npm apt-get
+# Archives that exist, for the commands that go on to install.
+: >"$scratch/allegro-5.2.11.3.tar.gz"
+: >"$scratch/SDL2-2.30.12.tar.gz"
+# The commands in a folder whose path holds a double quote.
+quoted=$scratch/'Jeux "2D"'
+mkdir -p "$quoted/programs"
+cp -R "$root/tools" "$quoted/"
+cp "$root/programs/programs.list" "$quoted/programs/"
+# The commands with the two archives in their top folder, as the README says.
+mkdir -p "$scratch/top/programs"
+cp -R "$root/tools" "$scratch/top/"
+cp "$root/programs/programs.list" "$scratch/top/programs/"
+: >"$scratch/top/allegro-5.2.11.3.tar.gz"
+: >"$scratch/top/SDL2-2.30.12.tar.gz"
+
+# --- The refusals ----------------------------------------------------------
+
+# command | arguments | what the first line must say (in English)
 while IFS='|' read -r command arguments says; do
     [ -n "$command" ] || continue
     read -ra words <<<"$arguments"
@@ -23,6 +173,8 @@ while IFS='|' read -r command arguments says; do
     else
         echo "ok $command $arguments: $first"
     fi
+    # (tools/test.sh's own texts are not in the tables yet.)
+    [ "$command" = tools/test.sh ] || check_languages plain "$command" "${words[@]}"
 done <<'CASES'
 tools/test.sh|--fsat|unknown option '--fsat'
 tools/test.sh|--fast extra|unexpected argument 'extra'
@@ -39,5 +191,89 @@ tools/build-windows.sh|a b|one archive
 bench/bench.sh|--only|--only needs a part
 bench/bench.sh|--only everything|no part named 'everything'
 bench/bench.sh|--quik|unknown option '--quik'
+CASES
+
+# --- The other answers, in both languages ------------------------------------
+
+# how | command | arguments
+#   plain    from the top folder          here    from an empty folder
+#   no-root  no root, no sudo, nothing installed (the line to type as root)
+#   no-apt   the same without apt-get     quote   the commands in a folder
+#                                                 whose path holds a '"'
+while IFS='|' read -r how command arguments; do
+    [ -n "$how" ] || continue
+    read -ra words <<<"${arguments//@/$scratch}"
+    check_languages "$how" "$command" "${words[@]}"
+done <<'CASES'
+plain|tools/run.sh|--help
+plain|tools/gallery.sh|--help
+plain|tools/build-web.sh|--help
+plain|tools/build-windows.sh|--help
+plain|bench/bench.sh|--help
+plain|tools/run.sh|nope
+plain|tools/gallery.sh|nope
+here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
+here|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
+here|tools/build-windows.sh|allegro-5.2.11.3.tar.gz
+no-root|tools/run.sh|skeleton
+no-root|tools/gallery.sh|
+no-root|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz
+no-root|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz
+no-root|bench/bench.sh|
+no-apt|tools/run.sh|skeleton
+quote|tools/run.sh|skeleton
+CASES
+
+# --- What some answers say --------------------------------------------------
+
+#   top   the archives in the top folder, started from an empty one, no root
+# how | command | arguments | status | what the English answer must hold
+while IFS='|' read -r how command arguments code says; do
+    [ -n "$how" ] || continue
+    read -ra words <<<"${arguments//@/$scratch}"
+    out=$(run_in LANG=C.UTF-8 "$how" "$command" "${words[@]}")
+    if [ "${out##*$'\n'}" != "status $code" ] || [[ $out != *"$says"* ]]; then
+        echo "FAIL: $command $arguments ($how): not status $code with \"$says\":"
+        sed 's/^/    /' <<<"$out"
+        status=1
+    else
+        echo "ok $command $arguments ($how): $says"
+    fi
+done <<'CASES'
+here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz|2|Download allegro-5.2.11.3.tar.gz from Allegro's release page, https://github.com/liballeg/allegro5/releases
+here|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz|2|Download SDL2-2.30.12.tar.gz from SDL's release page, https://github.com/libsdl-org/SDL/releases
+here|tools/build-windows.sh|allegro-5.2.11.3.tar.gz|2|https://github.com/liballeg/allegro5/releases (under "Assets"), and put it in the project's top folder
+top|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz|1|su -c 'apt-get update
+top|tools/build-windows.sh|allegro-5.2.11.3.tar.gz|1|su -c 'apt-get update
+plain|tools/run.sh|--without-sheet skeleton|2|skeleton reads no data file
+CASES
+
+# --- Asking for root once --------------------------------------------------
+
+# Without root, a command asks once for everything it will need: one line to
+# type, naming every package, and nothing built before it.
+# command | arguments | packages that line must name
+while IFS='|' read -r command arguments packages; do
+    [ -n "$command" ] || continue
+    read -ra words <<<"${arguments//@/$scratch}"
+    out=$(run_in LANG=C.UTF-8 no-root "$command" "${words[@]}")
+    asks=$(grep -c "su -c" <<<"$out")
+    line=$(grep "su -c" <<<"$out" | head -n 1)
+    missing=""
+    for package in $packages; do
+        [[ " ${line//\'/ } " == *" $package "* ]] || missing+=" $package"
+    done
+    if [ "$asks" -ne 1 ] || [ -n "$missing" ] || [ "${out##*$'\n'}" != "status 1" ]; then
+        echo "FAIL: $command $arguments without root: $asks su lines, not naming$missing:"
+        sed 's/^/    /' <<<"$out"
+        status=1
+    else
+        echo "ok $command $arguments without root: asks once, for$packages"
+    fi
+done <<'CASES'
+tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz| cmake liballegro5-dev emscripten nodejs npm
+tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz| cmake liballegro5-dev g++-mingw-w64-x86-64
+tools/gallery.sh|| cmake xvfb libgtest-dev openbox
+tools/run.sh|sprite_bounce| cmake liballegro-image5-dev
 CASES
 exit $status

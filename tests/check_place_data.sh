@@ -49,4 +49,23 @@ a link to a learner's sheet: kept, and nothing written through it|link|link
 a link to a copy of the build's old sheet: still the learner's link|link-to-old|link
 a link that points nowhere: kept|dangling|dangling
 CASES
+
+# A kept sheet is said so, in the learner's language.
+# locale | what the build says
+while IFS='|' read -r locale says; do
+    rm -rf "$work/bin"
+    mkdir -p "$work/bin"
+    echo mine >"$work/bin/all_sprites.bmp"
+    said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "$locale" cmake -DMADE="$work/made" \
+        -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" -P "$root/tools/place_data.cmake")
+    if [ "$said" = "-- ${says//@/$work/bin/all_sprites.bmp}" ]; then
+        echo "ok a kept sheet, under $locale: $said"
+    else
+        echo "FAIL a kept sheet, under $locale: said \"$said\""
+        status=1
+    fi
+done <<'CASES'
+LANG=C.UTF-8|Keeping your own @ (delete it to get the drawn all_sprites.bmp back)
+LANG=fr_FR.UTF-8|Votre propre @ est gardé (effacez-le pour retrouver la version dessinée de all_sprites.bmp)
+CASES
 exit $status

@@ -3,7 +3,9 @@
 // sheet (copied with its old time stamp), and even after the whole folder
 // has been moved; sprite_bounce then shows it. Worked in a scratch copy of
 // the tree in a folder named as a learner's may be, through tools/run.sh as
-// a learner would; and run.sh's word when no desktop can be reached.
+// a learner would. Started with --without-sheet, sprite_bounce shows its
+// error box and the learner's sheet stays. And run.sh's word when no desktop
+// can be reached, in English and in French.
 #include "bmp.h"
 #include "harness.h"
 
@@ -35,13 +37,24 @@ int shell(const std::string &command)
     return std::system(command.c_str());
 }
 
+// The locale settings that ask for the commands' English, or their French.
+Options in_language(Options options, bool french)
+{
+    options.env.push_back(french ? "LANG=fr_FR.UTF-8" : "LANG=C.UTF-8");
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        options.unset.push_back(name);
+    return options;
+}
+
 // tools/run.sh sprite_bounce in `tree`: it builds, then starts the program.
 // Waits for its window (the build comes first: minutes on a slow machine),
-// and for a picture that satisfies `shows`; then ends it. The exit status.
-int run_sprite_bounce(const std::string &tree, const std::function<bool(const Image &)> &shows, std::string &err)
+// and for a picture that satisfies `shows`; then ends it. The exit status;
+// what run.sh wrote on standard error in `said`, when given.
+int run_sprite_bounce(const std::string &tree, const std::function<bool(const Image &)> &shows, std::string &err,
+                      bool french = false, std::string *said = nullptr)
 {
     Desktop desktop;
-    Process p(tree + "/tools/run.sh", {.args = {"sprite_bounce"}, .hook = false});
+    Process p(tree + "/tools/run.sh", in_language({.args = {"sprite_bounce"}, .hook = false}, french));
     auto window = desktop.find_window("sprite_bounce", 900);
     if (!window) {
         err = "no window; run.sh wrote:\n" + p.err();
@@ -56,6 +69,8 @@ int run_sprite_bounce(const std::string &tree, const std::function<bool(const Im
     if (!seen)
         err = "the window never showed the expected sheet";
     int status = quit_with_escape(desktop, p, *window);
+    if (said)
+        *said = p.err();
     return seen ? status : -2;
 }
 
@@ -84,30 +99,75 @@ TEST(LearnerSheet, SurvivesRebuildsAndAMovedFolderAndIsShown)
     ASSERT_EQ(shell("cmake --build " + shell_quoted(tree + "/build/run") + " >/dev/null"), 0);
     EXPECT_EQ(read_file(sheet), mine) << "a rebuild wrote over the learner's sheet";
 
-    // The folder moved: run.sh configures afresh, builds, and the program
-    // shows the learner's sheet.
+    // The folder moved: run.sh says so (here in French), configures afresh,
+    // builds, and the program shows the learner's sheet.
     ASSERT_EQ(std::rename(tree.c_str(), moved.c_str()), 0);
     auto green = [](const Image &img) { return img.count({figure.r, figure.g, figure.b}) > 100; };
-    EXPECT_EQ(run_sprite_bounce(moved, green, err), 0) << err;
+    std::string said;
+    EXPECT_EQ(run_sprite_bounce(moved, green, err, true, &said), 0) << err;
+    EXPECT_NE(said.find(moved + "/build/run avait été configuré pour " + tree +
+                        "\u202f; il est configuré à nouveau pour " + moved + "."),
+              std::string::npos)
+        << said;
     EXPECT_EQ(read_file(moved + "/build/run/bin/all_sprites.bmp"), mine) << "run.sh wrote over the learner's sheet";
+
+    // Started without its sheet, as the README's table says: the error box
+    // that names the failed step, status 1, and the learner's sheet still
+    // there, byte for byte.
+    {
+        Desktop desktop;
+        Process p(moved + "/tools/run.sh",
+                  in_language({.args = {"--without-sheet", "sprite_bounce"}, .hook = false}, false));
+        // (Built already: the box comes at once, unless run.sh ends first.)
+        bool closed = false;
+        for (int second = 0; second < 120 && !closed && p.running(); second++)
+            closed = desktop.close_message_box("ERREUR", 1.0);
+        EXPECT_TRUE(closed) << "no error box; run.sh wrote:\n" << p.err();
+        EXPECT_EQ(p.wait(60), 1) << p.err();
+        EXPECT_NE(p.err().find("\nERREUR: al_load_bitmap()\n"), std::string::npos) << p.err();
+        EXPECT_EQ(read_file(moved + "/build/run/bin/all_sprites.bmp"), mine)
+            << "--without-sheet moved or changed the learner's sheet";
+    }
 
     // With no desktop to reach (none named, or none running on the display
     // named), run.sh says so after the program's own line, and where to
-    // read on.
-    for (const char *display : {"", ":97"}) {
-        Options options{.args = {"skeleton"}, .hook = false};
-        if (*display)
-            options.env = {std::string("DISPLAY=") + display};
+    // read on, in the learner's language.
+    struct NoDesktop {
+        const char *display;
+        bool french;
+        std::string says;
+    };
+    const std::string nb = "\u202f"; // French puts a narrow no-break space before ":" ";" and inside « »
+    const NoDesktop cases[] = {
+        {"", false,
+         "No desktop could be reached (DISPLAY is not set): start the program from a terminal of your desktop; see "
+         "\"When something fails\" in README.md.\n"},
+        {":97", false,
+         "No desktop could be reached (no X server runs on display :97): start the program from a terminal of your "
+         "desktop; see \"When something fails\" in README.md.\n"},
+        {"", true,
+         "Aucun bureau n'est joignable (DISPLAY est vide)" + nb +
+             ": lancez le programme depuis un terminal de votre "
+             "bureau" +
+             nb + "; voir «" + nb + "Quand quelque chose échoue" + nb + "» dans README.fr.md.\n"},
+        {":97", true,
+         "Aucun bureau n'est joignable (aucun serveur X ne tourne sur l'affichage :97)" + nb +
+             ": lancez le programme "
+             "depuis un terminal de votre bureau" +
+             nb + "; voir «" + nb + "Quand quelque chose échoue" + nb + "» dans README.fr.md.\n"},
+    };
+    for (const NoDesktop &c : cases) {
+        Options options = in_language({.args = {"skeleton"}, .hook = false}, c.french);
+        if (*c.display)
+            options.env.push_back(std::string("DISPLAY=") + c.display);
         else
-            options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+            options.unset.insert(options.unset.end(), {"DISPLAY", "WAYLAND_DISPLAY"});
         Process p(moved + "/tools/run.sh", options);
         ASSERT_EQ(p.wait(900), 1) << p.err();
-        std::string reason = *display ? std::string("no X server runs on display ") + display : "DISPLAY is not set";
-        EXPECT_NE(p.err().find("ERREUR: al_create_display()\nNo desktop could be reached (" + reason +
-                               "): start the program from a terminal of your desktop; see \"When something "
-                               "fails\" in README.md.\n"),
-                  std::string::npos)
-            << p.err();
+        // (GTK may warn between the two, of a locale this machine lacks.)
+        size_t program_line = p.err().find("ERREUR: al_create_display()\n");
+        ASSERT_NE(program_line, std::string::npos) << p.err();
+        EXPECT_NE(p.err().find("\n" + c.says, program_line), std::string::npos) << p.err();
     }
 }
 

@@ -9,6 +9,11 @@
 #
 #   tools/build-web.sh [allegro source archive] [SDL2 source archive]
 #                      (defaults: $ALLEGRO_SOURCE and $SDL_SOURCE)
+#
+# An archive named without a folder is looked for where the command is
+# started, then in the project's top folder. Every package it needs (the
+# build's, Emscripten, node and npm) is asked for at once, before anything
+# is built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
@@ -17,25 +22,32 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/at_exit.sh"
 . "$root/tools/lib/usage.sh"
 
-usage="usage: tools/build-web.sh <allegro source archive> <SDL2 source archive>
-  for example allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (or set ALLEGRO_SOURCE and SDL_SOURCE)"
+usage=$(message usage_web)
 if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
 fi
 for argument in "$@"; do
-    case $argument in -*) usage_error "unknown option '$argument'" ;; esac
+    case $argument in -*) usage_error unknown_option "$argument" ;; esac
 done
-[ $# -le 2 ] || usage_error "two archives at most: '$*'"
+[ $# -le 2 ] || usage_error two_archives_at_most "$*"
 allegro=${1:-${ALLEGRO_SOURCE:-}}
 sdl=${2:-${SDL_SOURCE:-}}
-[ -n "$allegro" ] && [ -n "$sdl" ] || usage_error "name an Allegro and an SDL2 source archive"
-[ -e "$allegro" ] || usage_error "no such archive: $allegro"
-[ -e "$sdl" ] || usage_error "no such archive: $sdl"
+[ -n "$allegro" ] && [ -n "$sdl" ] || usage_error name_two_archives
+# Not where the command was started: perhaps in the top folder, where the
+# README says to put them.
+case $allegro in */*) ;; *) [ -e "$allegro" ] || [ ! -e "$root/$allegro" ] || allegro=$root/$allegro ;; esac
+case $sdl in */*) ;; *) [ -e "$sdl" ] || [ ! -e "$root/$sdl" ] || sdl=$root/$sdl ;; esac
+[ -e "$allegro" ] || usage_error no_allegro_archive "$allegro" "$root"
+[ -e "$sdl" ] || usage_error no_sdl_archive "$sdl" "$root"
 allegro=$(realpath "$allegro")
 sdl=$(realpath "$sdl")
-need_packages --for "the build" $build_packages
-need_packages --no-recommends --for "the web build (Emscripten)" $web_packages
+# Everything at once, before anything is built: without root, one line to
+# type instead of one after each step.
+npm_packages=""
+command -v npm >/dev/null || npm_packages="nodejs npm"
+need_packages --for for_build $build_packages --no-recommends --for for_web $web_packages \
+    --for for_web_pages $npm_packages
 
 # Debian's Emscripten runs its tools with the machine's node, which may not
 # search Debian's own node modules (NodeSource's does not).
@@ -45,6 +57,18 @@ toolchain=$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platfor
 work="$root/build/web-build"
 out="$root/build/web"
 cores=$(nproc)
+
+# The tools the pages need, from npm, before the long builds, so that a
+# failure to fetch them comes at once: highlight.js colours each lesson's
+# code when the pages are written, the Closure compiler shortens the
+# programs' scripts when they are linked.
+modules="$work/page-tools"
+mkdir -p "$modules"
+if ! cmp -s "$root/common/web/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/highlight.js" ]; then
+    cp "$root/common/web/package.json" "$modules/package.json"
+    (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1) ||
+        { cat "$work/npm.log" >&2; say npm_failed "$work/npm.log"; exit 1; }
+fi
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -58,7 +82,7 @@ key=$(basename "$sdl")
 key=${key%.tar.gz}-small
 sdl_dir="$work/sdl/$key"
 if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
-    echo "Building $key for the browser (once; several minutes)"
+    message building_sdl "$key"
     rm -rf "$sdl_dir"
     mkdir -p "$sdl_dir"
     # SDL's own build runs its paths through the shell unquoted (a backtick
@@ -91,12 +115,12 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     seed=()
     if [ -f "$checks" ] && [ "$(sed -n '1s/^# stamp: //p' "$checks")" = "$stamp" ]; then
         seed=(-C "$checks")
-        echo "  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)"
+        message sdl_checks_kept_here
     fi
     cmake "${seed[@]}" -S "$sdl_tmp/source" -B "$sdl_tmp/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_INSTALL_PREFIX="$sdl_tmp/install" -DCMAKE_INSTALL_LIBDIR=lib "${sdl_options[@]}" \
         >"$sdl_dir/configure.log" 2>&1 ||
-        { tail -30 "$sdl_dir/configure.log"; echo "SDL2's configure step failed: $sdl_dir/configure.log" >&2; exit 1; }
+        { tail -30 "$sdl_dir/configure.log"; say sdl_configure_failed "$sdl_dir/configure.log"; exit 1; }
     if [ ${#seed[@]} -eq 0 ]; then
         # Kept for next time: copied to common/web/, a fresh machine skips them.
         {
@@ -106,10 +130,10 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
             grep -E '^(HAVE_|LIBC_|COMPILER_|ICONV_|CHECK_|STDC_|LIBUNWIND_HAS)[A-Za-z0-9_]*:INTERNAL=' \
                 "$sdl_tmp/build/CMakeCache.txt" | sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
         } >"$sdl_dir/checks.cmake"
-        echo "  SDL2's configure checks are in $sdl_dir/checks.cmake (copy it to common/web/sdl-checks.cmake to skip them next time)"
+        message sdl_checks_written "$sdl_dir/checks.cmake"
     fi
     cmake --build "$sdl_tmp/build" -j "$cores" >"$sdl_dir/build.log" 2>&1 ||
-        { tail -30 "$sdl_dir/build.log"; echo "SDL2's build failed: $sdl_dir/build.log" >&2; exit 1; }
+        { tail -30 "$sdl_dir/build.log"; say sdl_build_failed "$sdl_dir/build.log"; exit 1; }
     # The archive carries no autoconf macro file, which the install copies.
     [ -f "$sdl_tmp/source/sdl2.m4" ] || : >"$sdl_tmp/source/sdl2.m4"
     cmake --install "$sdl_tmp/build" >/dev/null
@@ -117,17 +141,6 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     unset EMCC_CFLAGS
 fi
 
-# The tools the pages need, from npm: highlight.js colours each lesson's code
-# when the pages are written, the Closure compiler shortens the programs'
-# scripts when they are linked.
-command -v npm >/dev/null || need_packages --for "the web pages (highlight.js and the Closure compiler, from npm)" nodejs npm
-modules="$work/page-tools"
-mkdir -p "$modules"
-if ! cmp -s "$root/common/web/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/highlight.js" ]; then
-    cp "$root/common/web/package.json" "$modules/package.json"
-    (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1) ||
-        { cat "$work/npm.log" >&2; echo "npm could not install the page tools: $work/npm.log" >&2; exit 1; }
-fi
 export EM_CLOSURE_COMPILER="$modules/node_modules/.bin/google-closure-compiler"
 
 # Allegro (built from its source by the configure step) and the programs,
@@ -137,7 +150,7 @@ configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUI
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON
 cmake --build "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
-    { grep -E "error|Error" "$work/programs-build.log" | head -30; echo "The web build failed: $work/programs-build.log" >&2; exit 1; }
+    { grep -E "error|Error" "$work/programs-build.log" | head -30; say web_build_failed "$work/programs-build.log"; exit 1; }
 
 # The pages, in English and French, with each lesson's code highlighted.
 rm -rf "$out"
@@ -151,8 +164,8 @@ node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules"
 
 # What each page weighs: its script and its wasm (and its data), as they
 # are and compressed as a web server would send them.
-echo "Each page's weight (its .js, .wasm and .data):"
-printf '  %-16s %10s %14s\n' page bytes "gzip -9 bytes"
+message weights
+printf '  %-16s %10s %14s\n' "$(message weight_page)" "$(message weight_bytes)" "$(message weight_packed)"
 for name in $(program_names); do
     files=()
     for file in "$name.js" "$name.wasm" "$name.data"; do
@@ -165,4 +178,4 @@ for name in $(program_names); do
     done
     printf '  %-16s %10d %14d\n' "$name" "$bytes" "$packed"
 done
-echo "Web pages in $out (index.html, index.fr.html); serve the folder, for example: python3 -m http.server -d \"$out\""
+message web_done "$out" "$out"

@@ -13,19 +13,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
 
-usage="usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>
-  (or set ALLEGRO_SOURCE)"
+usage=$(message usage_windows)
 if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
 fi
-case ${1:-} in -*) usage_error "unknown option '$1'" ;; esac
-[ $# -le 1 ] || usage_error "one archive: '$*'"
+case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
+[ $# -le 1 ] || usage_error one_archive "$*"
 source=${1:-${ALLEGRO_SOURCE:-}}
-[ -n "$source" ] || usage_error "name an Allegro source archive"
-[ -e "$source" ] || usage_error "no such archive: $source"
-need_packages --for "the build" $build_packages
-need_packages --no-recommends --for "the Windows build (MinGW-w64)" $windows_packages
+[ -n "$source" ] || usage_error name_allegro_archive
+# Not where the command was started: perhaps in the top folder.
+case $source in */*) ;; *) [ -e "$source" ] || [ ! -e "$root/$source" ] || source=$root/$source ;; esac
+[ -e "$source" ] || usage_error no_windows_archive "$source" "$root"
+need_packages --for for_build $build_packages --no-recommends --for for_windows $windows_packages
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -59,4 +59,4 @@ done
 cp "$dir/bin/all_sprites.bmp" "$package/"
 rm -f "$dir/allegro-lessons-windows.zip"
 (cd "$dir/package" && cmake -E tar cf "$dir/allegro-lessons-windows.zip" --format=zip allegro-lessons)
-echo "Windows programs in $dir/bin; the zip is $dir/allegro-lessons-windows.zip"
+message windows_done "$dir/bin" "$dir/allegro-lessons-windows.zip"

@@ -15,28 +15,33 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
 
-usage="usage: tools/gallery.sh [program ...]
-       tools/gallery.sh --binary <gallery> --out <folder> [program ...]"
+usage=$(message usage_gallery)
 gallery="" out="$root/docs"
 while [ $# -gt 0 ]; do
     case $1 in
     --binary | --out)
-        [ $# -ge 2 ] && [ -n "$2" ] || usage_error "$1 needs a value"
+        [ $# -ge 2 ] && [ -n "$2" ] || usage_error needs_value "$1"
         if [ "$1" = --binary ]; then gallery=$2; else out=$2; fi
         shift 2 ;;
     -h | --help) echo "$usage"; exit 0 ;;
-    -*) usage_error "unknown option '$1'" ;;
+    -*) usage_error unknown_option "$1" ;;
     *) break ;;
     esac
 done
 names=("$@")
 [ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
 for name in "${names[@]}"; do
-    program_known "$name" || { echo "No program named '$name' in programs/programs.list." >&2; exit 2; }
+    program_known "$name" || { say not_in_list "$name"; exit 2; }
 done
 
+# Everything at once, before the build: without root, one line to type.
 if [ -z "$gallery" ]; then
-    need_packages --for "the gallery (the build and the test harness)" $build_packages $test_packages
+    need_packages --for for_gallery $build_packages $test_packages \
+        --no-recommends --for for_gallery_frames $window_manager_packages
+else
+    need_packages --no-recommends --for for_gallery_frames $window_manager_packages
+fi
+if [ -z "$gallery" ]; then
     dir="$root/build/gallery"
     configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON
     cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
@@ -44,7 +49,6 @@ if [ -z "$gallery" ]; then
 fi
 mkdir -p "$out"
 
-need_packages --no-recommends --for "the gallery (a window manager for the frames)" $window_manager_packages
 . "$root/tools/lib/xvfb.sh"
 # A small window manager, so that the windows have their frames and titles.
 openbox --sm-disable >/dev/null 2>&1 &
@@ -63,9 +67,9 @@ for name in $(program_names); do
     done
 done
 if [ $status -ne 0 ]; then
-    echo "Some pictures could not be taken (above); README.md left as it was." >&2
+    say pictures_failed
 elif [ "$out" = "$root/docs" ]; then
     cmake -P "$root/tools/programs.cmake"
-    echo "Pictures in $out; README.md updated."
+    message pictures_done "$out"
 fi
 exit $status

@@ -33,5 +33,18 @@ if(ours)
     configure_file("${MADE}" "${RECORD}" COPYONLY)
   endif()
 else()
-  message(STATUS "Keeping your own ${PLACE} (delete it to get the drawn ${name} back)")
+  # Said in the learner's language, from the commands' table of messages
+  # (tools/lib/messages.sh); in English where no bash runs it (an IDE on
+  # Windows).
+  set(said "")
+  find_program(PLACE_DATA_BASH bash)
+  if(PLACE_DATA_BASH)
+    execute_process(COMMAND "${PLACE_DATA_BASH}" -c ". \"$1\" && message keeping_own \"$2\" \"$3\""
+                            bash "${CMAKE_CURRENT_LIST_DIR}/lib/messages.sh" "${PLACE}" "${name}"
+                    OUTPUT_VARIABLE said OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT said)
+    set(said "Keeping your own ${PLACE} (delete it to get the drawn ${name} back)")
+  endif()
+  message(STATUS "${said}")
 endif()

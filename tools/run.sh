@@ -2,6 +2,9 @@
 # Builds (if needed) and runs one program from the folder that holds its data.
 #
 #   tools/run.sh [program]      (sprite_bounce when none is named)
+#   tools/run.sh --without-sheet [program]
+#       runs it from an empty folder instead, where it finds none of its data
+#       files (sprite_bounce's sheet): the way to see its error box
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
@@ -9,21 +12,28 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
 
-usage="usage: tools/run.sh [program]   (sprite_bounce when none is named)"
+usage=$(message usage_run)
 if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
 fi
-[ $# -le 1 ] || usage_error "one program at a time: '$*'"
-case ${1:-} in -*) usage_error "unknown option '$1'" ;; esac
+without_data=""
+if [ "${1:-}" = --without-sheet ]; then
+    without_data=yes
+    shift
+fi
+[ $# -le 1 ] || usage_error one_program "$*"
+case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
 program=${1:-sprite_bounce}
 if ! program_known "$program"; then
-    echo "No program named '$program'. The programs are:" >&2
+    say no_program "$program"
     program_names | sed 's/^/  /' >&2
     exit 2
 fi
+data=$(program_field "$program" data)
+[ -z "$without_data" ] || [ -n "$data" ] || usage_error program_reads_no_data "$program"
 
-need_packages --for "the build" $build_packages
+need_packages --for for_build $build_packages
 build="$root/build/run"
 configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target "$program" -j "$(nproc)"
@@ -33,7 +43,7 @@ cmake --build "$build" --target "$program" -j "$(nproc)"
 # through ssh, cannot be checked this way.)
 no_desktop() {
     if [ -z "${DISPLAY:-}" ]; then
-        echo "DISPLAY is not set"
+        message display_unset
         return 0
     fi
     local number=${DISPLAY#unix}
@@ -42,7 +52,7 @@ no_desktop() {
         number=${number#:}
         number=${number%%.*}
         if [ ! -S "/tmp/.X11-unix/X$number" ]; then
-            echo "no X server runs on display $DISPLAY"
+            message no_x_server "$DISPLAY"
             return 0
         fi ;;
     esac
@@ -50,9 +60,18 @@ no_desktop() {
 }
 
 cd "$build/bin"
+if [ -n "$without_data" ]; then
+    # The program reads its data from the folder it starts in: an empty one
+    # of its own leaves the learner's files where they are, untouched.
+    . "$root/tools/lib/at_exit.sh"
+    empty=$(mktemp -d /tmp/lesson-run-XXXXXX)
+    at_exit "rm -rf '$empty'"
+    cd "$empty"
+    say running_without_data "$program" "$data"
+fi
 status=0
-"./$program" || status=$?
+"$build/bin/$program" || status=$?
 if [ $status -ne 0 ] && reason=$(no_desktop); then
-    echo "No desktop could be reached ($reason): start the program from a terminal of your desktop; see \"When something fails\" in README.md." >&2
+    say no_desktop "$reason"
 fi
 exit $status

@@ -4,6 +4,7 @@
 # point CMake at the old place, so it is cleared and the folder configured
 # afresh (the next build then builds everything once). Sourced by the
 # scripts that build.
+. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 configure_build() {
     local dir=$1
     shift
@@ -13,15 +14,14 @@ configure_build() {
     # cannot build in a folder whose path holds one: say so before it tries.
     case "$top/$dir" in
     *'"'*)
-        echo "This folder's path holds a double quote (\"), which CMake cannot build in: $top" >&2
-        echo "Rename that folder, or move the project to a folder whose path has no double quote." >&2
+        say path_has_quote "$top"
         exit 1 ;;
     esac
     if [ -f "$dir/CMakeCache.txt" ]; then
         local made_for
         made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")
         if [ "$(realpath -m "$made_for")" != "$(realpath -m "$top")" ]; then
-            echo "$dir was configured for $made_for; configuring it afresh for $top." >&2
+            say configured_elsewhere "$dir" "$made_for" "$top"
             rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
         fi
     fi

@@ -1,8 +1,10 @@
 # Every line the commands write for a person, in English and in French: the
 # language is French when the locale the person chose says so (LC_ALL, else
-# LC_MESSAGES, else LANG, starting with "fr"; or LANGUAGE, the list of
-# languages a desktop may set, starting with "fr"), English otherwise.
-# Sourced by the commands.
+# LC_MESSAGES, else LANG, starting with "fr"), or when LANGUAGE, the list of
+# languages a desktop may set, names French before English (except under
+# the C locale, as gettext does); English otherwise. Sourced by the
+# commands and by the helpers of tools/lib/ that speak (sourcing it twice
+# does no harm).
 #
 #   say KEY [ARG ...]       the message KEY on standard error, its %s filled
 #                           from the arguments, as printf does
@@ -15,9 +17,24 @@
 # inside « », as the README does.
 
 lessons_french() {
-    local locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+    # The locale that names the messages' language, as gettext reads it.
+    local locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}} language
+    case $locale in
+    # No locale, or the plain C one, asks for the untranslated texts,
+    # whatever LANGUAGE says (as gettext does): a script that sets LC_ALL=C
+    # to read a command's output gets English.
+    "" | C | C.* | POSIX) return 1 ;;
+    esac
+    # LANGUAGE lists languages by preference ("fr:en") and, as for gettext,
+    # comes before the locale: the first of the two we have wins.
+    local IFS=:
+    for language in ${LANGUAGE:-}; do
+        case $language in
+        fr*) return 0 ;;
+        en*) return 1 ;;
+        esac
+    done
     case $locale in fr*) return 0 ;; esac
-    case ${LANGUAGE:-} in fr*) return 0 ;; esac
     return 1
 }
 
@@ -31,15 +48,182 @@ message() {
         echo "messages.sh: no message '$key'" >&2
         return 2
     fi
+    # (--: a text may begin with "-", as "--only needs a part" does.)
     # shellcheck disable=SC2059 # the table's text is the format, on purpose
-    printf "$text\n" "$@"
+    printf -- "$text\n" "$@"
 }
 say() {
     message "$@" >&2
 }
 
 # --- Usage, for every command ---------------------------------------------
+# A refusal: the command's name, then what is wrong.
+en[command_says]="%s: %s"
+fr[command_says]="%s : %s"
 en[unknown_option]="unknown option '%s'"
 fr[unknown_option]="option inconnue « %s »"
 en[unexpected_argument]="unexpected argument '%s'"
 fr[unexpected_argument]="argument en trop « %s »"
+
+# --- tools/run.sh -----------------------------------------------------------
+en[usage_run]="usage: tools/run.sh [program]   (sprite_bounce when none is named)
+       tools/run.sh --without-sheet [program]   (started without its data files, to see its error box)"
+fr[usage_run]="utilisation : tools/run.sh [programme]   (sprite_bounce si aucun n'est nommé)
+              tools/run.sh --without-sheet [programme]   (lancé sans ses fichiers de données, pour voir sa boîte d'erreur)"
+en[one_program]="one program at a time: '%s'"
+fr[one_program]="un seul programme à la fois : « %s »"
+en[no_program]="No program named '%s'. The programs are:"
+fr[no_program]="Aucun programme ne s'appelle « %s ». Les programmes sont :"
+en[program_reads_no_data]="%s reads no data file: --without-sheet is for a program that does, such as sprite_bounce"
+fr[program_reads_no_data]="%s ne lit aucun fichier de données : --without-sheet sert à un programme qui en lit, comme sprite_bounce"
+en[running_without_data]="%s starts without %s, from an empty folder: it should show its error box."
+fr[running_without_data]="%s démarre sans %s, depuis un dossier vide : il devrait montrer sa boîte d'erreur."
+en[for_build]="the build"
+fr[for_build]="la construction"
+en[display_unset]="DISPLAY is not set"
+fr[display_unset]="DISPLAY est vide"
+en[no_x_server]="no X server runs on display %s"
+fr[no_x_server]="aucun serveur X ne tourne sur l'affichage %s"
+en[no_desktop]="No desktop could be reached (%s): start the program from a terminal of your desktop; see \"When something fails\" in README.md."
+fr[no_desktop]="Aucun bureau n'est joignable (%s) : lancez le programme depuis un terminal de votre bureau ; voir « Quand quelque chose échoue » dans README.fr.md."
+
+# --- tools/lib/packages.sh --------------------------------------------------
+en[packages_missing_elsewhere]="These packages are missing: %s
+This command installs them on Debian or Ubuntu only; see \"Other systems\" in README.md for the others."
+fr[packages_missing_elsewhere]="Ces paquets manquent : %s
+Cette commande ne les installe que sous Debian ou Ubuntu ; pour les autres systèmes, voir « Other systems » dans README.md (le guide en anglais)."
+en[packages_ask_root]="These packages are missing; install them as root (su asks for root's password), then start the command again:
+  su -c '%s'"
+fr[packages_ask_root]="Ces paquets manquent ; installez-les en root (su demande le mot de passe de root), puis relancez la commande :
+  su -c '%s'"
+en[installing]="Installing for %s: %s (details in %s)"
+fr[installing]="Installation pour %s : %s (détails dans %s)"
+en[install_failed]="Installing %s failed; apt-get's output is in %s (its end above)."
+fr[install_failed]="L'installation de %s a échoué ; la sortie d'apt-get est dans %s (sa fin ci-dessus)."
+# What the packages are for, in "Installing for ...".
+en[for_command]="this command"
+fr[for_command]="cette commande"
+en[for_tests]="the build and the tests (Xvfb, XTEST, GoogleTest)"
+fr[for_tests]="la construction et les tests (Xvfb, XTEST, GoogleTest)"
+en[for_wayland_tests]="the Wayland tests and the gallery (mutter, openbox)"
+fr[for_wayland_tests]="les tests sous Wayland et la galerie (mutter, openbox)"
+en[for_windows_tests]="the Windows tests (Wine)"
+fr[for_windows_tests]="les tests sous Windows (Wine)"
+en[for_web_tests]="the web tests (a headless browser)"
+fr[for_web_tests]="les tests des pages web (un navigateur sans écran)"
+en[for_web_tests_driver]="the web tests (their driver, from npm)"
+fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
+
+# --- tools/lib/configure.sh -------------------------------------------------
+en[path_has_quote]="This folder's path holds a double quote (\"), which CMake cannot build in: %s
+Rename that folder, or move the project to a folder whose path has no double quote."
+fr[path_has_quote]="Le chemin de ce dossier contient un guillemet double (\"), où CMake ne sait pas construire : %s
+Renommez ce dossier, ou déplacez le projet dans un dossier dont le chemin n'a pas de guillemet double."
+en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s."
+fr[configured_elsewhere]="%s avait été configuré pour %s ; il est configuré à nouveau pour %s."
+
+# --- tools/lib/xvfb.sh, tools/lib/wayland.sh, tools/lib/programs.sh ----------
+en[xvfb_failed]="The virtual X server (Xvfb) did not start."
+fr[xvfb_failed]="Le serveur X virtuel (Xvfb) n'a pas démarré."
+en[x11_folder_mode]="mutter needs /tmp/.X11-unix with mode 1777; as root: chmod 1777 /tmp/.X11-unix"
+fr[x11_folder_mode]="mutter a besoin de /tmp/.X11-unix en mode 1777 ; en root : chmod 1777 /tmp/.X11-unix"
+en[mutter_failed]="The Wayland compositor (mutter) did not start; it wrote:"
+fr[mutter_failed]="Le compositeur Wayland (mutter) n'a pas démarré ; il a écrit :"
+en[no_field]="program_field: no field '%s'"
+fr[no_field]="program_field : aucun champ « %s »"
+
+# --- tools/gallery.sh -------------------------------------------------------
+en[usage_gallery]="usage: tools/gallery.sh [program ...]
+       tools/gallery.sh --binary <gallery> --out <folder> [program ...]"
+fr[usage_gallery]="utilisation : tools/gallery.sh [programme ...]
+              tools/gallery.sh --binary <galerie> --out <dossier> [programme ...]"
+en[needs_value]="%s needs a value"
+fr[needs_value]="il manque une valeur après %s"
+en[not_in_list]="No program named '%s' in programs/programs.list."
+fr[not_in_list]="Aucun programme ne s'appelle « %s » dans programs/programs.list."
+en[for_gallery]="the gallery (the build and the test harness)"
+fr[for_gallery]="la galerie (la construction et le banc de test)"
+en[for_gallery_frames]="the gallery (a window manager for the frames)"
+fr[for_gallery_frames]="la galerie (un gestionnaire de fenêtres pour les cadres)"
+en[pictures_failed]="Some pictures could not be taken (above); README.md and README.fr.md left as they were."
+fr[pictures_failed]="Certaines images n'ont pas pu être prises (ci-dessus) ; README.md et README.fr.md restent tels quels."
+en[pictures_done]="Pictures in %s; README.md and README.fr.md updated."
+fr[pictures_done]="Images dans %s ; README.md et README.fr.md mis à jour."
+
+# --- tools/build-web.sh -----------------------------------------------------
+en[usage_web]="usage: tools/build-web.sh <allegro source archive> <SDL2 source archive>
+  for example allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (or set ALLEGRO_SOURCE and SDL_SOURCE)"
+fr[usage_web]="utilisation : tools/build-web.sh <archive des sources d'Allegro> <archive des sources de SDL2>
+  par exemple allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz (ou bien réglez ALLEGRO_SOURCE et SDL_SOURCE)"
+en[two_archives_at_most]="two archives at most: '%s'"
+fr[two_archives_at_most]="deux archives au plus : « %s »"
+en[name_two_archives]="name an Allegro and an SDL2 source archive"
+fr[name_two_archives]="nommez une archive des sources d'Allegro et une de SDL2"
+en[no_allegro_archive]="no such archive: %s
+Download allegro-5.2.11.3.tar.gz from Allegro's release page, https://github.com/liballeg/allegro5/releases (under \"Assets\"), and put it in the project's top folder, %s; see \"Try it in your browser\" in README.md."
+fr[no_allegro_archive]="aucune archive ne s'appelle ainsi : %s
+Téléchargez allegro-5.2.11.3.tar.gz depuis la page des versions d'Allegro, https://github.com/liballeg/allegro5/releases (sous « Assets »), et mettez-la dans le dossier principal du projet, %s ; voir « L'essayer dans le navigateur » dans README.fr.md."
+en[no_sdl_archive]="no such archive: %s
+Download SDL2-2.30.12.tar.gz from SDL's release page, https://github.com/libsdl-org/SDL/releases (release 2.30.12, under \"Assets\"), and put it in the project's top folder, %s; see \"Try it in your browser\" in README.md."
+fr[no_sdl_archive]="aucune archive ne s'appelle ainsi : %s
+Téléchargez SDL2-2.30.12.tar.gz depuis la page des versions de SDL, https://github.com/libsdl-org/SDL/releases (version 2.30.12, sous « Assets »), et mettez-la dans le dossier principal du projet, %s ; voir « L'essayer dans le navigateur » dans README.fr.md."
+en[for_web]="the web build (Emscripten)"
+fr[for_web]="la construction pour le navigateur (Emscripten)"
+en[for_web_pages]="the web pages (highlight.js and the Closure compiler, from npm)"
+fr[for_web_pages]="les pages web (highlight.js et le compilateur Closure, de npm)"
+en[npm_failed]="npm could not install the page tools: %s"
+fr[npm_failed]="npm n'a pas pu installer les outils des pages : %s"
+en[building_sdl]="Building %s for the browser (once; several minutes)"
+fr[building_sdl]="Construction de %s pour le navigateur (une fois ; plusieurs minutes)"
+en[sdl_checks_kept_here]="  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)"
+fr[sdl_checks_kept_here]="  Les vérifications de configuration de SDL2 : reprises de common/web/sdl-checks.cmake (même archive, même compilateur, mêmes réglages)"
+en[sdl_checks_written]="  SDL2's configure checks are in %s (copy it to common/web/sdl-checks.cmake to skip them next time)"
+fr[sdl_checks_written]="  Les vérifications de configuration de SDL2 sont dans %s (copiez-le dans common/web/sdl-checks.cmake pour les sauter la prochaine fois)"
+en[sdl_configure_failed]="SDL2's configure step failed: %s"
+fr[sdl_configure_failed]="La configuration de SDL2 a échoué : %s"
+en[sdl_build_failed]="SDL2's build failed: %s"
+fr[sdl_build_failed]="La construction de SDL2 a échoué : %s"
+en[web_build_failed]="The web build failed: %s"
+fr[web_build_failed]="La construction pour le navigateur a échoué : %s"
+en[weights]="Each page's weight (its .js, .wasm and .data):"
+fr[weights]="Le poids de chaque page (son .js, son .wasm et son .data) :"
+en[weight_page]="page"
+fr[weight_page]="page"
+en[weight_bytes]="bytes"
+fr[weight_bytes]="octets"
+en[weight_packed]="gzip -9 bytes"
+fr[weight_packed]="octets gzip -9"
+en[web_done]="Web pages in %s (index.html, index.fr.html); serve the folder, for example: python3 -m http.server -d \"%s\""
+fr[web_done]="Les pages web sont dans %s (index.html, index.fr.html) ; servez le dossier, par exemple : python3 -m http.server -d \"%s\""
+
+# --- tools/build-windows.sh -------------------------------------------------
+en[usage_windows]="usage: tools/build-windows.sh <allegro source archive, for example allegro-5.2.11.3.tar.gz>
+  (or set ALLEGRO_SOURCE)"
+fr[usage_windows]="utilisation : tools/build-windows.sh <archive des sources d'Allegro, par exemple allegro-5.2.11.3.tar.gz>
+  (ou bien réglez ALLEGRO_SOURCE)"
+en[one_archive]="one archive: '%s'"
+fr[one_archive]="une seule archive : « %s »"
+en[name_allegro_archive]="name an Allegro source archive"
+fr[name_allegro_archive]="nommez une archive des sources d'Allegro"
+en[no_windows_archive]="no such archive: %s
+Download allegro-5.2.11.3.tar.gz from Allegro's release page, https://github.com/liballeg/allegro5/releases (under \"Assets\"), and put it in the project's top folder, %s."
+fr[no_windows_archive]="aucune archive ne s'appelle ainsi : %s
+Téléchargez allegro-5.2.11.3.tar.gz depuis la page des versions d'Allegro, https://github.com/liballeg/allegro5/releases (sous « Assets »), et mettez-la dans le dossier principal du projet, %s."
+en[for_windows]="the Windows build (MinGW-w64)"
+fr[for_windows]="la construction pour Windows (MinGW-w64)"
+en[windows_done]="Windows programs in %s; the zip is %s"
+fr[windows_done]="Les programmes pour Windows sont dans %s ; le zip est %s"
+
+# --- bench/bench.sh ---------------------------------------------------------
+en[usage_bench]="usage: bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+fr[usage_bench]="utilisation : bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+en[only_needs_part]="--only needs a part"
+fr[only_needs_part]="il manque une partie après --only"
+en[no_part]="no part named '%s'"
+fr[no_part]="aucune partie ne s'appelle « %s »"
+en[for_bench]="the benchmark"
+fr[for_bench]="le banc d'essai"
+
+# --- tools/place_data.cmake (during the build) ------------------------------
+en[keeping_own]="Keeping your own %s (delete it to get the drawn %s back)"
+fr[keeping_own]="Votre propre %s est gardé (effacez-le pour retrouver la version dessinée de %s)"

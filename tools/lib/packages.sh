@@ -1,13 +1,19 @@
 # Installs the Debian/Ubuntu packages that a command needs, if some are
 # missing. Sourced by the commands.
 #
-#   need_packages [--no-recommends] --for <what they are for> <package> ...
+#   need_packages [--no-recommends] --for <what for> <package> ...
+#                 [[--no-recommends] --for <what for> <package> ...] ...
 #
-# As root it runs apt-get; with sudo it asks sudo; otherwise it prints the
-# exact line to type and stops. It says in one line what it installs and
-# why; apt-get's own output goes to a log file (build/packages.log), shown
-# if the installation fails. When another installation holds the package
-# database (two commands at once), it waits for it.
+# "What for" is a message of messages.sh (for_build), said in the learner's
+# language. Several groups, each with its own purpose, are asked for in one
+# go: as root it runs apt-get for each; with sudo it asks sudo; otherwise it
+# prints the one line to type, for every group at once, and stops, so that
+# a command that needs several kinds of packages asks only once. It says in
+# one line per group what it installs and why; apt-get's own output goes to
+# a log file (build/packages.log), shown if the installation fails. When
+# another installation holds the package database (two commands at once), it
+# waits for it.
+. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
 test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
@@ -26,28 +32,37 @@ web_packages="emscripten"
 browser_packages="chromium"
 
 need_packages() {
-    local missing=()
-    local p
-    local apt_options=()
-    local why="this command"
-    if [ "${1:-}" = --no-recommends ]; then
-        apt_options=(--no-install-recommends)
+    # The groups: what each is for, its apt-get options, its missing packages.
+    local whys=() options=() missing=()
+    local group=-1 no_recommends="" p
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --no-recommends) no_recommends=--no-install-recommends ;;
+        --for)
+            group=$((group + 1))
+            whys[group]=$2 options[group]=$no_recommends missing[group]=""
+            no_recommends=""
+            shift ;;
+        *)
+            if [ $group -lt 0 ] || [ -n "$no_recommends" ]; then
+                group=$((group + 1))
+                whys[group]=for_command options[group]=$no_recommends missing[group]=""
+                no_recommends=""
+            fi
+            if ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; then
+                missing[group]+="${missing[group]:+ }$1"
+            fi ;;
+        esac
         shift
-    fi
-    if [ "${1:-}" = --for ]; then
-        why=$2
-        shift 2
-    fi
-    for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$p")
-        fi
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+    local all="" g
+    for g in "${!missing[@]}"; do
+        all+="${missing[g]:+${all:+ }}${missing[g]}"
+    done
+    [ -n "$all" ] || return 0
 
     if ! command -v apt-get >/dev/null 2>&1; then
-        echo "These packages are missing: ${missing[*]}" >&2
-        echo "This script installs them on Debian or Ubuntu only; see README.md for other systems." >&2
+        say packages_missing_elsewhere "$all"
         exit 1
     fi
     local sudo=""
@@ -55,25 +70,37 @@ need_packages() {
         if command -v sudo >/dev/null 2>&1; then
             sudo="sudo"
         else
-            echo "These packages are missing; install them as root (su asks for root's password):" >&2
-            echo "  su -c 'apt-get update && apt-get install -y ${apt_options[*]} ${missing[*]}'" >&2
+            local line="apt-get update"
+            for g in "${!missing[@]}"; do
+                [ -n "${missing[g]}" ] || continue
+                line+=" && apt-get install -y${options[g]:+ ${options[g]}} ${missing[g]}"
+            done
+            say packages_ask_root "$line"
             exit 1
         fi
     fi
-    local top log
+    local top log why
     top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     mkdir -p "$top/build"
     log="$top/build/packages.log"
-    echo "Installing for $why: ${missing[*]} (details in $log)" >&2
-    {
-        # The package lists once per script: a fresh image has none.
-        if [ -z "${packages_updated:-}" ]; then
-            $sudo apt-get update -o DPkg::Lock::Timeout=900 && packages_updated=1
-        fi &&
-            DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 "${apt_options[@]}" "${missing[@]}"
-    } >>"$log" 2>&1 || {
-        tail -n 30 "$log" >&2
-        echo "Installing ${missing[*]} failed; apt-get's output is in $log (its end above)." >&2
-        exit 1
-    }
+    for g in "${!missing[@]}"; do
+        [ -n "${missing[g]}" ] || continue
+        # A purpose from the tables, or one given as a text.
+        why=${whys[g]}
+        [ -z "${en[$why]:-}" ] || why=$(message "$why")
+        say installing "$why" "${missing[g]}" "$log"
+        local packages
+        read -ra packages <<<"${missing[g]}"
+        {
+            # The package lists once per script: a fresh image has none.
+            if [ -z "${packages_updated:-}" ]; then
+                $sudo apt-get update -o DPkg::Lock::Timeout=900 && packages_updated=1
+            fi &&
+                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 ${options[g]} "${packages[@]}"
+        } >>"$log" 2>&1 || {
+            tail -n 30 "$log" >&2
+            say install_failed "${missing[g]}" "$log"
+            exit 1
+        }
+    done
 }

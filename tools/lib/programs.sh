@@ -6,6 +6,7 @@
 #   program_field NAME FIELD   one field of NAME's line, by its name:
 #                              kind addons data shows controls try caption gallery
 #                              shows_fr controls_fr try_fr
+. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 programs_list="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/programs/programs.list"
 
 program_names() {
@@ -26,7 +27,7 @@ program_field() {
     kind) column=2 ;; addons) column=3 ;; data) column=4 ;; shows) column=5 ;;
     controls) column=6 ;; try) column=7 ;; caption) column=8 ;; gallery) column=9 ;;
     shows_fr) column=10 ;; controls_fr) column=11 ;; try_fr) column=12 ;;
-    *) echo "program_field: no field '$2'" >&2; return 2 ;;
+    *) say no_field "$2"; return 2 ;;
     esac
     awk -F'|' -v name="$1" -v column="$column" '
         /^[a-z]/ {

@@ -1,9 +1,17 @@
-# usage_error <what is wrong>: says it, then the calling script's usage (its
-# $usage), on standard error, and ends the script with status 2, the usual
-# status for a command given wrong arguments. Sourced by the commands.
+# usage_error KEY [ARG ...]: says what is wrong (the message KEY of
+# messages.sh), then the calling script's usage (its $usage), on standard
+# error, and ends the script with status 2, the usual status for a command
+# given wrong arguments. Sourced by the commands.
+. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 usage_error() {
-    echo "$(basename "$0"): $1" >&2
-    echo "$usage" >&2
+    local what
+    if [ -n "${en[$1]:-}" ]; then
+        what=$(message "$@")
+    else
+        what=$1 # a text of its own, from a caller that has none in the tables
+    fi
+    say command_says "$(basename "$0")" "$what"
+    printf '%s\n' "$usage" >&2
     exit 2
 }
 # help_asked <argument>: true for -h and --help.

@@ -7,6 +7,7 @@
 # with stop_wayland).
 # Sourced by test.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 wayland_dir=$(mktemp -d /tmp/lesson-wayland-XXXXXX) # mode 700, as the runtime folder must be
 wayland_pid=""
 # The X display locks that exist before the compositor starts: mutter makes
@@ -39,7 +40,7 @@ at_exit stop_wayland
 # unless that folder is world-writable with the sticky bit, as on a desktop.
 if [ "$(stat -c %a /tmp/.X11-unix 2>/dev/null)" != 1777 ]; then
     if ! { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; } 2>/dev/null; then
-        echo "mutter needs /tmp/.X11-unix with mode 1777; as root: chmod 1777 /tmp/.X11-unix" >&2
+        say x11_folder_mode
         exit 1
     fi
 fi
@@ -62,7 +63,7 @@ for _ in $(seq 300); do
 done
 wayland_auth=$(ls "$wayland_dir"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
 if [ -z "$wayland_x" ] || [ -z "$wayland_auth" ]; then
-    echo "The Wayland compositor (mutter) did not start; it wrote:" >&2
+    say mutter_failed
     cat "$wayland_dir/mutter.log" >&2
     exit 1
 fi

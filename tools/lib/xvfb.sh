@@ -2,6 +2,7 @@
 # DISPLAY, and stops the server when the calling script exits, whatever
 # happens. Sourced by gallery.sh and bench.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 xvfb_pid=""
 xvfb_fifo=$(mktemp -u /tmp/lesson-xvfb-XXXXXX)
 mkfifo -m 600 "$xvfb_fifo"
@@ -20,7 +21,7 @@ at_exit stop_xvfb
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_fifo" 2>/dev/null &
 xvfb_pid=$!
 if ! read -r xvfb_number <"$xvfb_fifo" || [ -z "$xvfb_number" ]; then
-    echo "The virtual X server (Xvfb) did not start." >&2
+    say xvfb_failed
     exit 1
 fi
 export DISPLAY=":$xvfb_number"
