@@ -19,10 +19,13 @@ set(PROGRAM_ADDONS image primitives)
 set(PROGRAM_ADDON_image "al_load_bitmap reads BMP pictures, after al_init_image_addon()")
 set(PROGRAM_ADDON_primitives "the al_draw_* shapes (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle...), after al_init_primitives_addon()")
 
+# The fields of a line, in order.
+set(PROGRAM_FIELDS name kind addons data shows controls try caption gallery shows_fr controls_fr try_fr)
+
 function(read_program_list file)
   file(STRINGS "${file}" lines REGEX "^[a-z]" ENCODING UTF-8)
   set(names "")
-  set(field_names name kind addons data shows controls try caption gallery shows_fr controls_fr try_fr)
+  set(field_names ${PROGRAM_FIELDS})
   foreach(line IN LISTS lines)
     string(REPLACE "|" ";" fields "${line}")
     list(TRANSFORM fields STRIP)
