@@ -14,17 +14,19 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 # The tree as it stands, without its builds, and a program of the learner's
-# that draws a circle.
+# that draws a circle, under a name the list does not hold yet.
 tree=$scratch/tree
 mkdir -p "$tree"
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
-cp -r "$tree/tools/template" "$tree/programs/my_game"
-sed -i -e 's/^\/\/ my_program:/\/\/ my_game:/' \
-    -e 's/^#include <allegro5\/allegro.h>$/&\n#include <allegro5\/allegro_primitives.h>/' "$tree/programs/my_game/main.cpp"
+name=circle
+while grep -q "^$name " "$tree/programs/programs.list" || [ -e "$tree/programs/$name" ]; do name=${name}_x; done
+cp -r "$tree/tools/template" "$tree/programs/$name"
+sed -i -e "s/^\/\/ my_program:/\/\/ $name:/" \
+    -e 's/^#include <allegro5\/allegro.h>$/&\n#include <allegro5\/allegro_primitives.h>/' "$tree/programs/$name/main.cpp"
 cp "$tree/programs/programs.list" "$scratch/programs.list"
 mkdir -p "$scratch/no-packages"
 
-# Each case: its name, the addons field of my_game's line, the environment of
+# Each case: what it tries, the addons field of the program's line, the environment of
 # the configure step, and what its standard error must hold (grep -E), or
 # "configures" when it must succeed.
 cases=(
@@ -36,7 +38,7 @@ cases=(
 for row in "${cases[@]}"; do
     IFS='|' read -r what addons environment expected <<<"$row"
     { cat "$scratch/programs.list"
-      echo "my_game | console | $addons | | A circle. | Escape quits. | Change it. | a circle. | | Un cercle. | Échap quitte. | Changez-le."
+      echo "$name | console | $addons | | A circle. | Escape quits. | Change it. | a circle. | | Un cercle. | Échap quitte. | Changez-le."
     } >"$tree/programs/programs.list"
     rm -rf "$scratch/build"
     configured=yes

@@ -63,7 +63,9 @@ foreach(name IN LISTS PROGRAM_NAMES)
   set(file "[`programs/${name}/main.cpp`](programs/${name}/main.cpp)")
   string(APPEND table "| ${n} | `${name}` (${kind}) | ${file} | ${PROGRAM_${name}_SHOWS} | ${PROGRAM_${name}_CONTROLS} | ${PROGRAM_${name}_TRY} |\n")
   string(APPEND table_fr "| ${n} | `${name}` (${kind_fr}) | ${file} | ${PROGRAM_${name}_SHOWS_FR} | ${PROGRAM_${name}_CONTROLS_FR} | ${PROGRAM_${name}_TRY_FR} |\n")
-  string(APPEND gallery "**${n}. `${name}`**: ${PROGRAM_${name}_TRY}\n\n![${name}](docs/${name}.png)\n\n")
+  # The pictures hold no words: the English caption describes the picture
+  # for those who cannot see it.
+  string(APPEND gallery "**${n}. `${name}`**: ${PROGRAM_${name}_TRY}\n\n![${name}: ${PROGRAM_${name}_CAPTION}](docs/${name}.png)\n\n")
   string(APPEND gallery_fr "**${n}. `${name}`** : ${PROGRAM_${name}_TRY_FR}\n\n![${name}](docs/${name}.png)\n\n")
   # The pictures the gallery's steps ask for besides the window's.
   set(pictures "${name}.png")
