@@ -23,9 +23,12 @@ grep -q "twelve fields" README.md || fail "the README's step 2 does not say twel
 tr -s ' \n/' ' ' <tools/template/main.cpp | grep -q "twelve fields" ||
     fail "the template does not say that a line has twelve fields, as the README does"
 
-# As the README says: copy the template, name it, add its line; twice.
-added=(my_game my_maze)
-for name in "${added[@]}"; do
+# As the README says: copy the template, name it, add its line; twice, under
+# names the list does not hold yet (a learner's tree may have a my_game).
+added=()
+for name in my_game my_maze; do
+    while grep -q "^$name " programs/programs.list || [ -e "programs/$name" ]; do name=${name}_x; done
+    added+=("$name")
     cp -r tools/template "programs/$name"
     sed -i "s/^\/\/ my_program:/\/\/ $name:/" "programs/$name/main.cpp"
     echo "$name | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark | Une fenêtre vide pour commencer. | Échap quitte. | Changez-la." \
@@ -42,8 +45,11 @@ for name in "${added[@]}"; do
         fail "README.fr.md's table has no row $row for $name"
 done
 # The count, in words, where the READMEs open.
-words_en=(zero One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve)
-words_fr=(zéro Un Deux Trois Quatre Cinq Six Sept Huit Neuf Dix Onze Douze)
+words_en=(0 One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve Thirteen Fourteen Fifteen Sixteen
+    Seventeen Eighteen Nineteen Twenty)
+words_fr=(0 Un Deux Trois Quatre Cinq Six Sept Huit Neuf Dix Onze Douze Treize Quatorze Quinze Seize Dix-sept
+    Dix-huit Dix-neuf Vingt)
+[ "$count" -le 20 ] || { words_en[$count]=$count; words_fr[$count]=$count; }
 grep -q "^${words_en[$count]} small, independent teaching programs" README.md ||
     fail "README.md does not open with ${words_en[$count]} programs: $(grep -m1 'teaching programs' README.md)"
 grep -q "^${words_fr[$count]} petits programmes" README.fr.md ||
