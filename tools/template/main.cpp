@@ -9,7 +9,7 @@
 // To start a program from this template: copy this folder to
 // programs/<name>/, rename my_program above, and add its line to
 // programs/programs.list: twelve fields, separated by " | ": the name,
-// console or windowed, its modules (primitives for the al_draw_* shapes,
+// console or windowed, its addons (primitives for the al_draw_* shapes,
 // image for al_load_bitmap), its data files, what it shows, its controls,
 // what to try, the gallery's caption, the gallery's steps, and in French
 // what it shows, its controls and what to try. The list's header explains
@@ -44,6 +44,10 @@ int main(int argc, char **argv)
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");
+    // An addon named in the program's line starts here, checked the same
+    // way, for example (with #include <allegro5/allegro_primitives.h>):
+    //     if (!al_init_primitives_addon())
+    //         fatal_error("al_init_primitives_addon()");
     ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("al_create_display()");
