@@ -16,10 +16,34 @@ find_package(PkgConfig REQUIRED)
 # Windows build from source) has modules of their own name, allegro-static-5
 # and so on, and a program linked with it needs the library's own system
 # libraries, ALLEGRO_STATICLINK and a static link.
+#
+# A module that pkg-config cannot find stops the configure step with its
+# name and the Debian package that has it, on standard error: the scripts
+# keep CMake's ordinary output (standard output) out of sight.
+function(allegro_module_missing module)
+  if(LESSONS_ALLEGRO_STATIC)
+    message(FATAL_ERROR "pkg-config finds no ${module} (5.2.7 or later) in the Allegro built from source "
+                        "(${LESSONS_ALLEGRO_PREFIX}): that build has only the core, image, primitives, native "
+                        "dialog and main modules.")
+  endif()
+  # The core's package holds the modules that need no other library.
+  if(module MATCHES "^allegro(_primitives|_main|_color|_font|_memfile)?-5$")
+    set(package liballegro5-dev)
+  else()
+    string(REGEX REPLACE "^allegro_(.*)-5$" "liballegro-\\15-dev" package "${module}")
+  endif()
+  message(FATAL_ERROR "pkg-config finds no ${module} (Allegro 5.2.7 or later), which the build needs. On Debian "
+                      "or Ubuntu it comes with the package ${package}: apt-get install ${package} "
+                      "(tools/run.sh installs it for you).")
+endfunction()
+
 function(allegro_module var module)
   if(LESSONS_ALLEGRO_STATIC)
     string(REPLACE "-5" "-static-5" module "${module}")
-    pkg_check_modules(${var} REQUIRED ${module}>=5.2.7)
+    pkg_check_modules(${var} QUIET ${module}>=5.2.7)
+    if(NOT ${var}_FOUND)
+      allegro_module_missing(${module})
+    endif()
     # The folders are the installation's own (it is ours, built from
     # source), not the ones pkg-config prints: CMake splits those at an
     # apostrophe, as in "Cours d'info". Only the libraries' names come from
@@ -37,7 +61,10 @@ function(allegro_module var module)
       INTERFACE_LINK_LIBRARIES "${${var}_STATIC_LIBRARIES}"
       INTERFACE_LINK_OPTIONS -static)
   else()
-    pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${module}>=5.2.7)
+    pkg_check_modules(${var} QUIET IMPORTED_TARGET GLOBAL ${module}>=5.2.7)
+    if(NOT ${var}_FOUND)
+      allegro_module_missing(${module})
+    endif()
   endif()
 endfunction()
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the gallery into a temporary folder and checks its pictures: every
-# picture that programs.list asks for, at least the window's size with a
-# caption under it, not one flat colour, and, unless the program's window shows nothing
-# by design ("dark"), not black where the window is.
+# picture that programs.list asks for, at least the window's size, no strip
+# of words under it (the pictures serve both languages) but the lines a
+# program writes on its terminal, not one flat colour, and, unless the
+# program's window shows nothing by design ("dark"), not black where the
+# window is.
 #
 #   check_gallery.sh <gallery binary>
 set -euo pipefail
@@ -16,12 +18,18 @@ trap 'rm -rf "$out"' EXIT
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
-check_png() { # <file> <window must be lit: yes or no>
+check_png() { # <file> <window must be lit: yes or no> <what it shows: window, screen or terminal>
     local png=$out/$1
     [ -f "$png" ] || { fail "$1 is missing"; return; }
     read -r w h colours < <(identify -format '%w %h %k\n' "$png")
     [ "$w" -ge 800 ] || fail "$1 is $w pixels wide, less than the window"
-    [ "$h" -gt 600 ] || fail "$1 is $h pixels high: no caption"
+    [ "$h" -ge 600 ] || fail "$1 is $h pixels high, less than the window"
+    # The window and its frame (a title bar of some 20 pixels), or the
+    # 1024 x 768 screen, and nothing under them.
+    case $3 in
+    window) [ "$h" -le 630 ] || fail "$1 is $h pixels high: more than the window and its frame" ;;
+    screen) [ "$h" -eq 768 ] || fail "$1 is $h pixels high: more than the screen" ;;
+    esac
     [ "$colours" -gt 1 ] || fail "$1 is one flat colour"
     if [ "$2" = yes ]; then
         lit=$(convert "$png" -crop 800x600+0+0 -format '%[fx:maxima]' info:)
@@ -34,8 +42,11 @@ for name in $(program_names); do
     steps=", $(program_field "$name" gallery), "
     lit=yes
     case $steps in *", dark, "*) lit=no ;; esac
-    check_png "$name.png" $lit
-    case $steps in *", without-data, "*) check_png "${name}_error.png" yes ;; esac
+    shows=window
+    case $steps in *", screen, "*) shows=screen ;; esac
+    case $steps in *", terminal, "*) shows=terminal ;; esac
+    check_png "$name.png" $lit $shows
+    case $steps in *", without-data, "*) check_png "${name}_error.png" yes screen ;; esac
     case $steps in
     *", motion, "*)
         frames=$(identify "$out/$name.gif" 2>/dev/null | wc -l)

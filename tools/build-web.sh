@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the eight programs for a web browser with Emscripten, unchanged,
+# Builds the listed programs for a web browser with Emscripten, unchanged,
 # on the library's SDL2 port: SDL2 and Allegro built from their source
 # archives for the browser, then the programs against them. Leaves in
 # build/web/ one page per program (its canvas, a panel with its standard

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the eight programs for 64-bit Windows with MinGW-w64, against
+# Cross-builds the listed programs for 64-bit Windows with MinGW-w64, against
 # an Allegro built statically from its source, so that the executables need
-# nothing but Windows' own DLLs. Leaves in build/windows/bin/ the eight .exe
+# nothing but Windows' own DLLs. Leaves in build/windows/bin/ the programs' .exe
 # files and all_sprites.bmp, and build/windows/allegro-lessons-windows.zip
 # holding the same files and a short text on each program.
 #
@@ -42,7 +42,7 @@ package="$dir/package/allegro-lessons"
 rm -rf "$dir/package"
 mkdir -p "$package"
 {
-    echo "Allegro 5 lessons for Windows: eight small programs, each showing one technique."
+    echo "Allegro 5 lessons for Windows: $(program_count_word) small programs, each showing one technique."
     echo "Start them from this folder (sprite_bounce reads all_sprites.bmp from it)."
     echo "Escape ends every program but hello_window, which ends by itself."
     echo

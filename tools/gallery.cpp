@@ -1,12 +1,14 @@
 // Takes one program's pictures for the gallery: runs it under the X server
 // named by DISPLAY (with a window manager, started by tools/gallery.sh),
 // plays the steps of its entry in programs.list, and writes <out>/<name>.png
-// (its framed window as the screen shows it, a caption under it, and what it
-// wrote on standard output, if anything, under that). The steps "motion"
-// and "without-data" add <name>.gif and <name>_error.png. ImageMagick's
-// convert makes the files. tools/gallery.sh calls it once per program.
+// (its framed window as the screen shows it, and what it wrote on standard
+// output, if anything, under it). The steps "motion" and "without-data" add
+// <name>.gif and <name>_error.png. The pictures hold no words of ours: the
+// READMEs and the web indexes of both languages show the same ones, and say
+// what they show in their own language. ImageMagick's convert makes the
+// files. tools/gallery.sh calls it once per program.
 //
-//   gallery <out folder> <number> <name> <caption> <steps>
+//   gallery <out folder> <name> <steps>
 #include "harness.h"
 
 #include <algorithm>
@@ -41,33 +43,20 @@ bool run_command(const std::vector<std::string> &args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The picture with a caption strip under it, and the lines the program wrote
-// on its terminal, if any, under that.
-bool save(const std::string &file, const Image &shot, const std::string &caption, const std::string &terminal = "")
+// The picture, with the lines the program wrote on its terminal, if any,
+// under it, as a terminal shows them.
+bool save(const std::string &file, const Image &shot, const std::string &terminal = "")
 {
     std::string ppm = scratch.file(file + ".ppm");
     shot.save_ppm(ppm);
-    std::vector<std::string> args = {"convert",
-                                     ppm,
-                                     "(",
-                                     "-size",
-                                     std::to_string(shot.width) + "x",
-                                     "-background",
-                                     "#1e1e1e",
-                                     "-fill",
-                                     "#f0f0f0",
-                                     "-font",
-                                     "DejaVu-Sans",
-                                     "-pointsize",
-                                     "18",
-                                     "caption:" + caption,
-                                     ")"};
+    std::vector<std::string> args = {"convert", ppm};
     if (!terminal.empty()) {
-        std::string text = "terminal:\n" + terminal;
+        std::string text = terminal;
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
         args.insert(args.end(), {"(", "-size", std::to_string(shot.width) + "x", "-background", "black", "-fill",
-                                 "#b0ffb0", "-font", "DejaVu-Sans-Mono", "-pointsize", "15", "caption:" + text, ")"});
+                                 "#b0ffb0", "-font", "DejaVu-Sans-Mono", "-pointsize", "15", "-bordercolor", "black",
+                                 "-border", "0x6", "caption:" + text, ")"});
     }
     args.insert(args.end(), {"-append", out_dir + "/" + file});
     bool ok = run_command(args);
@@ -197,13 +186,13 @@ bool play(Lesson &run, const std::vector<std::string> &step)
 
 int main(int argc, char **argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s <out folder> <number> <name> <caption> <steps>\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <out folder> <name> <steps>\n", argv[0]);
         return 2;
     }
     out_dir = argv[1];
-    const std::string number = argv[2], name = argv[3], caption = number + ". " + name + ": " + argv[4];
-    auto steps = parse_steps(argv[5]);
+    const std::string name = argv[2];
+    auto steps = parse_steps(argv[3]);
 
     Start start;
     for (const auto &s : steps) {
@@ -296,7 +285,7 @@ int main(int argc, char **argv)
             run.quit();
         else
             run.p().wait(30);
-        failures += !save(name + ".png", shot, caption, run.p().out());
+        failures += !save(name + ".png", shot, run.p().out());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "FAILED %s: %s\n", name.c_str(), e.what());
         failures++;
@@ -316,7 +305,7 @@ int main(int argc, char **argv)
             std::string title = d.name_of(*box);
             sleep_for(0.3); // for the looks: the box paints its text
             Image shot = picture(d, *box, true, false);
-            failures += !save(name + "_error.png", shot, name + " without its data: the box names the failed step.");
+            failures += !save(name + "_error.png", shot);
             d.close_message_box(title);
         } else {
             std::fprintf(stderr, "FAILED %s: no error box without its data\n", name.c_str());

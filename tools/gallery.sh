@@ -56,13 +56,10 @@ openbox_pid=$!
 at_exit "kill $openbox_pid 2>/dev/null"
 
 status=0
-number=0
 for name in $(program_names); do
-    number=$((number + 1))
     for wanted in "${names[@]}"; do
         if [ "$wanted" = "$name" ]; then
-            "$gallery" "$out" "$number" "$name" "$(program_field "$name" caption)" \
-                "$(program_field "$name" gallery)" || status=1
+            "$gallery" "$out" "$name" "$(program_field "$name" gallery)" || status=1
         fi
     done
 done

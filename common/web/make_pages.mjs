@@ -80,8 +80,11 @@ const words = {
     without: "Start it without its sheet", mine: "Use my own sheet (a BMP file of at least 512 x 256):",
     mineNote: "The file stays on your computer: the page reads it and hands it to the program as all_sprites.bmp.",
     mineTooBig: "This file is too large to hand to the page (at most @MAX@ MB).",
-    intro: "Eight small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
+    intro: "@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
     table: ["#", "Program", "Picture", "What it shows", "Controls", "Try"],
+    // How many programs the list holds, in words up to twenty.
+    numbers: ["One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve",
+              "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen", "Twenty"],
   },
   fr: {
     lang: "fr", suffix: ".fr", other: "en", colon: " : ", otherName: "English", title: "Les leçons Allegro dans le navigateur",
@@ -95,8 +98,10 @@ const words = {
     without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (un fichier BMP d'au moins 512 x 256) :",
     mineNote: "Le fichier reste sur votre ordinateur : la page le lit et le donne au programme sous le nom all_sprites.bmp.",
     mineTooBig: "Ce fichier est trop gros pour la page (@MAX@ Mo au plus).",
-    intro: "Huit petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
+    intro: "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
     table: ["#", "Programme", "Image", "Ce qu'il montre", "Commandes", "À essayer"],
+    numbers: ["Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf", "Dix", "Onze", "Douze",
+              "Treize", "Quatorze", "Quinze", "Seize", "Dix-sept", "Dix-huit", "Dix-neuf", "Vingt"],
   },
 };
 
@@ -221,7 +226,7 @@ for (const language of ["en", "fr"]) {
 <body>
 <p><a hreflang="${other.lang}" lang="${other.lang}" href="index${other.suffix}.html">${w.otherName}</a></p>
 <h1>${escape(w.title)}</h1>
-<p>${escape(w.intro)}</p>
+<p>${escape(fill(w.intro, { COUNT: w.numbers[programs.length - 1] || String(programs.length) }))}</p>
 <table>
 <tr>${w.table.map((h) => `<th>${escape(h)}</th>`).join("")}</tr>
 ${rows}</table>

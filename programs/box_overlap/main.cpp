@@ -22,9 +22,25 @@
 
 const char fatal_error_title[] = "Erreur";
 
-const int display_width = 800;
-const int display_height = 600;
-const int square_side = 40;
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// The square that follows the pointer, and the rectangle's sides: from
+// rect_min_side to rect_min_side + rect_side_range - 1 pixels (100 to 299).
+constexpr int square_side = 40;
+constexpr int rect_min_side = 100;
+constexpr int rect_side_range = 200;
+
+// A colour as al_map_rgb takes it: red, green and blue, each from 0 (none)
+// to 255 (full).
+struct rgb {
+    int red, green, blue;
+};
+constexpr rgb background_colour = {0, 0, 0};  // black
+constexpr rgb rectangle_colour = {0, 0, 255}; // blue
+constexpr rgb apart_colour = {0, 255, 0};     // green: the square is apart
+constexpr rgb overlap_colour = {255, 0, 0};   // red: the two overlap
 
 int main(int argc, char **argv)
 {
@@ -44,9 +60,9 @@ int main(int argc, char **argv)
     if (!display)
         fatal_error("al_create_display()");
 
-    // The rectangle: 100 to 299 pixels a side, wholly inside the display.
-    int rect_w = rand() % 200 + 100;
-    int rect_h = rand() % 200 + 100;
+    // The rectangle: a random size and place, wholly inside the display.
+    int rect_w = rand() % rect_side_range + rect_min_side;
+    int rect_h = rand() % rect_side_range + rect_min_side;
     int rect_x = rand() % (display_width - rect_w);
     int rect_y = rand() % (display_height - rect_h);
 
@@ -69,11 +85,12 @@ int main(int argc, char **argv)
         if (mx != last_mx || my != last_my) {
             last_mx = mx;
             last_my = my;
-            al_clear_to_color(al_map_rgb(0, 0, 0));
-            ALLEGRO_COLOR square_colour = boxes_overlap(mx, my, square_side, rect_x, rect_y, rect_w, rect_h)
-                                              ? al_map_rgb(255, 0, 0)  // overlapping: red
-                                              : al_map_rgb(0, 255, 0); // apart: green
-            al_draw_filled_rectangle(rect_x, rect_y, rect_x + rect_w, rect_y + rect_h, al_map_rgb(0, 0, 255));
+            al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
+            rgb square =
+                boxes_overlap(mx, my, square_side, rect_x, rect_y, rect_w, rect_h) ? overlap_colour : apart_colour;
+            ALLEGRO_COLOR square_colour = al_map_rgb(square.red, square.green, square.blue);
+            al_draw_filled_rectangle(rect_x, rect_y, rect_x + rect_w, rect_y + rect_h,
+                                     al_map_rgb(rectangle_colour.red, rectangle_colour.green, rectangle_colour.blue));
             al_draw_filled_rectangle(mx, my, mx + square_side, my + square_side, square_colour);
             al_flip_display();
         }

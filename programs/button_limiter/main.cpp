@@ -23,8 +23,12 @@
 
 const char fatal_error_title[] = "Erreur";
 
-const int display_width = 800;
-const int display_height = 600;
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// How many times one press of a button is reported, at most.
+constexpr int button_limit = 2;
 
 int main(int argc, char **argv)
 {
@@ -51,10 +55,10 @@ int main(int argc, char **argv)
         // Input: the mouse first; its buttons are numbered from 1.
         al_get_mouse_state(&mouse);
 
-        // Update: every button, in order, at most twice per press; a report
-        // is one line on the terminal.
+        // Update: every button, in order, at most button_limit times per
+        // press; a report is one line on the terminal.
         for (int i = 1; i <= button_count; i++)
-            if (mouse_button_down_limited(&mouse, i, 2))
+            if (mouse_button_down_limited(&mouse, i, button_limit))
                 printf("boutons %d presse\n", i);
 
         // Then the keyboard: Escape, by a plain test, ends the loop.

@@ -16,8 +16,19 @@
 
 const char fatal_error_title[] = "ERREUR";
 
-const int display_width = 800;
-const int display_height = 600;
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// A colour as al_map_rgb takes it: red, green and blue, each from 0 (none)
+// to 255 (full).
+struct rgb {
+    int red, green, blue;
+};
+constexpr rgb window_colour = {255, 0, 0}; // red
+
+// How long the picture stays on the screen, in seconds.
+constexpr double show_seconds = 5.0;
 
 int main(int argc, char **argv)
 {
@@ -35,12 +46,12 @@ int main(int argc, char **argv)
 
     // Draw and show ---------------------------------------------------------
     // Drawing goes to a hidden back buffer, which al_create_display made the
-    // target. al_flip_display shows it: paint all of it red, then flip once.
-    al_clear_to_color(al_map_rgb(255, 0, 0));
+    // target. al_flip_display shows it: paint all of it, then flip once.
+    al_clear_to_color(al_map_rgb(window_colour.red, window_colour.green, window_colour.blue));
     al_flip_display();
 
-    // The window keeps showing the red picture while the program sleeps.
-    al_rest(5.0);
+    // The window keeps showing the picture while the program sleeps.
+    al_rest(show_seconds);
 
     // Teardown --------------------------------------------------------------
     al_destroy_display(display);

@@ -21,8 +21,16 @@
 
 const char fatal_error_title[] = "Erreur";
 
-const int display_width = 800;
-const int display_height = 600;
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// How many times one press of each key is reported, at most.
+constexpr int up_limit = 1;
+constexpr int right_limit = 2;
+constexpr int down_limit = 3;
+constexpr int left_limit = 10;
+constexpr int escape_limit = 1; // its first report ends the program
 
 int main(int argc, char **argv)
 {
@@ -46,17 +54,17 @@ int main(int argc, char **argv)
 
         // Update: each arrow key with its own limit of reports per press; a
         // report is one line on the terminal.
-        if (key_down_limited(&keyboard, ALLEGRO_KEY_UP, 1))
+        if (key_down_limited(&keyboard, ALLEGRO_KEY_UP, up_limit))
             printf("touche UP pressee\n");
-        if (key_down_limited(&keyboard, ALLEGRO_KEY_RIGHT, 2))
+        if (key_down_limited(&keyboard, ALLEGRO_KEY_RIGHT, right_limit))
             printf("touche RIGHT pressee\n");
-        if (key_down_limited(&keyboard, ALLEGRO_KEY_DOWN, 3))
+        if (key_down_limited(&keyboard, ALLEGRO_KEY_DOWN, down_limit))
             printf("touche DOWN pressee\n");
-        if (key_down_limited(&keyboard, ALLEGRO_KEY_LEFT, 10))
+        if (key_down_limited(&keyboard, ALLEGRO_KEY_LEFT, left_limit))
             printf("touche LEFT pressee\n");
 
         // Escape goes through the same routine: its first report ends the loop.
-        if (key_down_limited(&keyboard, ALLEGRO_KEY_ESCAPE, 1))
+        if (key_down_limited(&keyboard, ALLEGRO_KEY_ESCAPE, escape_limit))
             break;
     }
 

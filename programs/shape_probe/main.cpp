@@ -24,15 +24,25 @@
 
 const char fatal_error_title[] = "Erreur";
 
-const int display_width = 800;
-const int display_height = 600;
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// A colour as al_map_rgb takes it: red, green and blue, each from 0 (none)
+// to 255 (full). The triangle's colours are random: each part one of
+// colour_levels values, 0 to 255.
+struct rgb {
+    int red, green, blue;
+};
+constexpr rgb background_colour = {0, 0, 0}; // black
+constexpr int colour_levels = 256;
 
 // A random colour: three draws, in the order blue, green, red.
 static ALLEGRO_COLOR random_colour()
 {
-    int blue = rand() % 256;
-    int green = rand() % 256;
-    int red = rand() % 256;
+    int blue = rand() % colour_levels;
+    int green = rand() % colour_levels;
+    int red = rand() % colour_levels;
     return al_map_rgb(red, green, blue);
 }
 
@@ -45,7 +55,7 @@ static ALLEGRO_COLOR random_colour()
 // can leave those two calls out; this one keeps them, as its first form did.
 static void new_triangle(int *x1, int *y1, int *x2, int *y2, int *x3, int *y3, ALLEGRO_COLOR *colour)
 {
-    al_clear_to_color(al_map_rgb(0, 0, 0));
+    al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
     *x1 = (rand() % display_width) / 2;                       // 0 to 399
     *y1 = (rand() % display_height) / 2 + display_height / 2; // 300 to 599
     *x2 = (rand() % display_width) / 2 + display_width / 2;   // 400 to 799
@@ -94,7 +104,7 @@ int main(int argc, char **argv)
             colour = random_colour();
 
         // Draw and show: the whole picture, then one flip.
-        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
         al_draw_filled_triangle(x1, y1, x2, y2, x3, y3, colour);
         al_flip_display();
 

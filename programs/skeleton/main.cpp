@@ -15,8 +15,9 @@
 
 const char fatal_error_title[] = "ERREUR";
 
-const int display_width = 800;
-const int display_height = 600;
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
 
 int main(int argc, char **argv)
 {

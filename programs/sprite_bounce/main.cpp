@@ -27,13 +27,30 @@
 
 const char fatal_error_title[] = "ERREUR";
 
-const int display_width = 800;
-const int display_height = 600;
-const int frame_size = 64;                               // a frame, and a cell of the sheet, is 64 x 64
-const int frames_per_row = 8;                            // cells across the sheet
-const int frame_total = 32;                              // 4 rows of 8 cells
-const int sheet_min_width = frames_per_row * frame_size; // 512
-const int sheet_min_height = (frame_total / frames_per_row) * frame_size; // 256
+// The window's size, in pixels.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// The sprite sheet and its frames.
+constexpr int frame_size = 64;                               // a frame, and a cell of the sheet, is 64 x 64
+constexpr int frames_per_row = 8;                            // cells across the sheet
+constexpr int frame_total = 32;                              // 4 rows of 8 cells
+constexpr int sheet_min_width = frames_per_row * frame_size; // 512
+constexpr int sheet_min_height = (frame_total / frames_per_row) * frame_size; // 256
+
+// The speeds: the sprite moves at most max_speed pixels per pass along each
+// axis; its animation steps one frame every 1 to max_frame_delay passes; the
+// loop rests 1 / passes_per_second after each pass.
+constexpr float max_speed = 3.0f;
+constexpr int max_frame_delay = 3;
+constexpr double passes_per_second = 60.0;
+
+// A colour as al_map_rgb takes it: red, green and blue, each from 0 (none)
+// to 255 (full).
+struct rgb {
+    int red, green, blue;
+};
+constexpr rgb background_colour = {0, 0, 0}; // black
 
 // The sprite: where it is, how it moves, and where it is in its animation.
 struct sprite_record {
@@ -116,20 +133,20 @@ int main(int argc, char **argv)
     sprite_record *sprite = static_cast<sprite_record *>(malloc(sizeof *sprite));
     if (!sprite)
         fatal_error("malloc()");
-    sprite->x = rand() % (display_width - frame_size);  // 0 to 735
-    sprite->y = rand() % (display_height - frame_size); // 0 to 535
-    sprite->dx = random_fraction() * 6.0f - 3.0f;       // -3 to 3
-    sprite->dy = random_fraction() * 6.0f - 3.0f;
+    sprite->x = rand() % (display_width - frame_size);            // 0 to 735
+    sprite->y = rand() % (display_height - frame_size);           // 0 to 535
+    sprite->dx = random_fraction() * (2 * max_speed) - max_speed; // -3 to 3
+    sprite->dy = random_fraction() * (2 * max_speed) - max_speed;
     sprite->width = frame_size;
     sprite->height = frame_size;
     sprite->current_frame = 0;
     sprite->frame_count = frame_total;
     sprite->frame_tick = 0;
-    sprite->frame_delay = rand() % 3 + 1;           // 1 to 3
-    sprite->frame_direction = (rand() % 2) * 2 - 1; // -1 or +1
+    sprite->frame_delay = rand() % max_frame_delay + 1; // 1 to 3
+    sprite->frame_direction = (rand() % 2) * 2 - 1;     // -1 or +1
 
     // Loop ------------------------------------------------------------------
-    // One pass, then a rest of 1/60 s.
+    // One pass, then a rest of 1 / passes_per_second (1/60 s).
     ALLEGRO_KEYBOARD_STATE keyboard;
     for (;;) {
         // Input: one snapshot of the keyboard for the whole pass.
@@ -149,34 +166,34 @@ int main(int argc, char **argv)
         bool bounced = false;
         if (sprite->x < 0) {
             sprite->x = 0;
-            sprite->dx = random_fraction() * 3.0f; // 0 to 3: to the right
+            sprite->dx = random_fraction() * max_speed; // 0 to 3: to the right
             bounced = true;
         } else if (sprite->x + sprite->width > display_width) {
             sprite->x = display_width - sprite->width;
-            sprite->dx = random_fraction() * -3.0f; // -3 to 0: to the left
+            sprite->dx = random_fraction() * -max_speed; // -3 to 0: to the left
             bounced = true;
         }
         if (sprite->y < 0) {
             sprite->y = 0;
-            sprite->dy = random_fraction() * 3.0f; // downwards
+            sprite->dy = random_fraction() * max_speed; // downwards
             bounced = true;
         } else if (sprite->y + sprite->height > display_height) {
             sprite->y = display_height - sprite->height;
-            sprite->dy = random_fraction() * -3.0f; // upwards
+            sprite->dy = random_fraction() * -max_speed; // upwards
             bounced = true;
         }
         // Any bounce, on one wall or two, picks one new animation.
         if (bounced) {
-            sprite->frame_delay = rand() % 3 + 1;
+            sprite->frame_delay = rand() % max_frame_delay + 1;
             sprite->frame_direction = (rand() % 2) * 2 - 1;
         }
 
         // Draw and show: black background, then the frame, whose
         // transparent pixels let the black show through; then the rest.
-        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
         al_draw_bitmap(frames[sprite->current_frame], sprite->x, sprite->y, 0);
         al_flip_display();
-        al_rest(1.0 / 60.0);
+        al_rest(1.0 / passes_per_second);
 
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
             break;

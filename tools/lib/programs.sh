@@ -2,6 +2,7 @@
 # scripts (the build reads it through cmake/ProgramList.cmake). Sourced.
 #
 #   program_names              every name, in the list's order, one a line
+#   program_count_word         how many there are, in English words ("eight")
 #   program_known NAME         true if NAME is a program of the list
 #   program_field NAME FIELD   one field of NAME's line, by its name:
 #                              kind addons data shows controls try caption gallery
@@ -11,6 +12,14 @@ programs_list="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/programs/prog
 
 program_names() {
     awk -F'|' '/^[a-z]/ { gsub(/^ +| +$/, "", $1); print $1 }' "$programs_list"
+}
+
+program_count_word() {
+    local words=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen
+        sixteen seventeen eighteen nineteen twenty)
+    local count
+    count=$(program_names | wc -l)
+    if [ "$count" -le 20 ]; then echo "${words[$count]}"; else echo "$count"; fi
 }
 
 program_known() {

@@ -8,8 +8,12 @@
 //
 // To start a program from this template: copy this folder to
 // programs/<name>/, rename my_program above, and add its line to
-// programs/programs.list (name, console or windowed, addons, data files,
-// what it shows, controls, what to try).
+// programs/programs.list: twelve fields, separated by " | ": the name,
+// console or windowed, its addons (primitives for the al_draw_* shapes,
+// image for al_load_bitmap), its data files, what it shows, its controls,
+// what to try, the gallery's caption, the gallery's steps, and in French
+// what it shows, its controls and what to try. The list's header explains
+// each field; README.md says the rest.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"
@@ -17,8 +21,17 @@
 // The title of this program's error box.
 const char fatal_error_title[] = "ERREUR";
 
-const int display_width = 800;
-const int display_height = 600;
+// The window's size, in pixels. Name every size, limit, colour and speed
+// here, at the top, so that each can be changed in one place.
+constexpr int display_width = 800;
+constexpr int display_height = 600;
+
+// A colour as al_map_rgb takes it: red, green and blue, each from 0 (none)
+// to 255 (full).
+struct rgb {
+    int red, green, blue;
+};
+constexpr rgb background_colour = {0, 0, 0}; // black
 
 int main(int argc, char **argv)
 {
@@ -31,6 +44,10 @@ int main(int argc, char **argv)
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");
+    // An addon named in the program's line starts here, checked the same
+    // way, for example (with #include <allegro5/allegro_primitives.h>):
+    //     if (!al_init_primitives_addon())
+    //         fatal_error("al_init_primitives_addon()");
     ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("al_create_display()");
@@ -44,7 +61,7 @@ int main(int argc, char **argv)
         // Update: the program's state, from the snapshots.
 
         // Draw and show: the whole picture, then one flip.
-        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
         al_flip_display();
 
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
