@@ -1,6 +1,7 @@
 #include "fatal_error.h"
 
 #include <allegro5/allegro_native_dialog.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,12 @@ void fatal_error(const char *message)
     // A box needs a desktop. Where none can be reached (no X server, a
     // remote shell) the box cannot show, so the failure also goes to the
     // terminal, first.
+    // Standard error may be a pipe that nobody reads any more
+    // ("program 2>&1 | true"): writing into it would raise SIGPIPE, which
+    // ends the process before the box. Ignored, it only makes the write fail.
+#if defined(SIGPIPE)
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::fprintf(stderr, "%s: %s\n", fatal_error_title, message);
     std::fflush(stderr);
 
