@@ -21,8 +21,9 @@
 //    window that has gone, as when the compositor takes its frames off the
 //    windows at a logout (Xlib's error handler); the toolkit that draws the
 //    boxes (GTK) sees its window destroyed or such an error on its own
-//    connection (GLib's log); or a library crashes on the broken connection
-//    before it noticed the loss (OpenGL's start-up, GTK's start).
+//    connection (GLib's log); or, before Xlib has noticed the loss, a
+//    library crashes on the broken connection (OpenGL's start-up, GTK's
+//    start) or writes into it (SIGPIPE).
 //
 // 3. A server that refuses the program (another user's desktop, no
 //    authorisation): Xlib prints the server's reason itself, before the
@@ -72,6 +73,11 @@ static void open_closed_streams()
 // The display the program was started on, kept before main() for the
 // crash guard, which cannot ask Xlib.
 static char display_name[128];
+// Where the line goes: the standard error the program started with, kept on
+// a descriptor of its own, since descriptor 2 points to /dev/null for a
+// moment while a connection opens (XOpenDisplay below), and the loss may
+// come right then.
+static int line_output = 2;
 
 // Appends text to a line being built, cutting it if it is full. Plain copies
 // rather than snprintf(): this also runs inside a signal handler.
@@ -103,7 +109,7 @@ static size_t append(char *line, size_t used, size_t size, const char *text)
     used = append(line, used, sizeof line, "\n");
     // A closed pipe makes the write fail instead of ending the process.
     signal(SIGPIPE, SIG_IGN);
-    ssize_t written = write(2, line, used);
+    ssize_t written = write(line_output, line, used);
     (void)written; // nothing more can be done if standard error fails
     // _exit(), not exit(): exit() would run the library's shutdown, which
     // talks to the server that is gone and waits for the library's threads.
@@ -172,7 +178,7 @@ static GLogWriterOutput log_writer(GLogLevelFlags level, const GLogField *fields
     return g_log_writer_default(level, fields, count, data);
 }
 
-// --- A crash on the broken connection ---------------------------------------
+// --- A crash, or a write, on the broken connection ----------------------------
 
 // True when one of the process's connections to an X server has been closed
 // by the server. Each open descriptor is looked at: a socket whose peer is an
@@ -206,25 +212,29 @@ static bool x_connection_closed()
 }
 
 // The handlers that were in place before ours (the default, or a
-// sanitizer's), for a crash that is not the lost display's.
-static struct sigaction crash_before[3];
-static const int crash_signals[3] = {SIGSEGV, SIGBUS, SIGABRT};
+// sanitizer's), for a signal that is not the lost display's.
+static const int guarded_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGPIPE};
+constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0];
+static struct sigaction before_guard[guarded_count];
 
-// OpenGL's start (Mesa) and GTK's can crash, or an assertion of the library
-// fail, when the server closed the connection under them before Xlib
-// reported it. A crash after the connection broke is the lost display's: the
-// line and status 1. Any other crash stays what it is: the earlier handler
-// is put back and takes it (a fault happens again as soon as this returns;
-// a signal that was sent is sent again).
-static void crashed(int signal_number, siginfo_t *info, void *)
+// When the server closes the connection under a library before Xlib has
+// reported it, the library can crash (OpenGL's start, Mesa's, and GTK's),
+// an assertion of the library can fail, or the next request written into
+// the closed socket raises SIGPIPE. Any of these after an X connection was
+// closed is the lost display's: the line and status 1. Any other stays what
+// it is: the earlier handler is put back and takes it (a fault happens again
+// as soon as this returns; a signal that was sent is sent again), so that a
+// real crash still shows as one, and a program writing into a closed pipe
+// ends as it always did.
+static void on_fatal_signal(int signal_number, siginfo_t *info, void *)
 {
     if (x_connection_closed())
         end_display_lost(display_name);
-    for (int i = 0; i < 3; i++) {
-        if (crash_signals[i] == signal_number)
-            sigaction(signal_number, &crash_before[i], nullptr);
+    for (int i = 0; i < guarded_count; i++) {
+        if (guarded_signals[i] == signal_number)
+            sigaction(signal_number, &before_guard[i], nullptr);
     }
-    if (info->si_code <= 0) // sent (raise, abort, kill), not a fault
+    if (info->si_code <= 0) // sent (raise, abort, kill, a write into a closed pipe), not a fault
         raise(signal_number);
 }
 
@@ -260,15 +270,20 @@ static void guard_display_connection()
 {
     const char *name = std::getenv("DISPLAY");
     append(display_name, 0, sizeof display_name, name ? name : "");
+    // Above 2, so that no standard stream takes it; closed in the programs
+    // this one starts (none does).
+    int copy = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (copy != -1)
+        line_output = copy;
     XSetIOErrorHandler(display_lost);
     XSetErrorHandler(window_gone);
     g_log_set_writer_func(log_writer, nullptr, nullptr);
     struct sigaction guard = {};
-    guard.sa_sigaction = crashed;
+    guard.sa_sigaction = on_fatal_signal;
     guard.sa_flags = SA_SIGINFO;
     sigemptyset(&guard.sa_mask);
-    for (int i = 0; i < 3; i++)
-        sigaction(crash_signals[i], &guard, &crash_before[i]);
+    for (int i = 0; i < guarded_count; i++)
+        sigaction(guarded_signals[i], &guard, &before_guard[i]);
 }
 #else
 static void guard_display_connection() {}

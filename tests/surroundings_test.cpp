@@ -7,6 +7,9 @@
 
 #include <iostream>
 #include <map>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
 
 using namespace harness;
 
@@ -117,6 +120,24 @@ TEST_P(DisplayLost, EndsWithStatus1AndOneLine)
     }
 }
 
+// A server on a display number of its own, far above the lowest free
+// numbers that the other tests' servers take (-displayfd): the number of a
+// server that has stopped is free at once, and a program that connects late
+// must find no server there, not another test's (which may be holding
+// Escape).
+std::unique_ptr<Xvfb> server_of_its_own(int run)
+{
+    for (int attempt = 0; attempt < 50; attempt++) {
+        int number = 600 + (getpid() * 31 + run * 7 + attempt) % 400;
+        try {
+            return std::make_unique<Xvfb>(std::vector<std::string>{":" + std::to_string(number)});
+        } catch (const std::runtime_error &) {
+            // taken: the next one
+        }
+    }
+    throw std::runtime_error("no free display number between 600 and 999");
+}
+
 // The server stops while the program starts: between 10 and 160 ms after it
 // was started, a different moment in each run (connecting, creating the
 // display, starting the toolkit). Each run ends with status 1 and the
@@ -130,10 +151,10 @@ TEST_P(DisplayLost, DuringStartUpEndsWithStatus1AndALine)
     int without_line = 0;
     for (int run = 0; run < runs; run++) {
         double delay = 0.010 + 0.150 * run / (runs - 1);
-        Xvfb server;
-        Process p(row.program, {.env = {"DISPLAY=" + server.name()}, .cwd = PROGRAM_DIR});
+        auto server = server_of_its_own(run);
+        Process p(row.program, {.env = {"DISPLAY=" + server->name()}, .cwd = PROGRAM_DIR});
         sleep_for(delay); // the fault: the server stops now
-        server.stop();
+        server->stop();
         auto status = p.wait(20);
         ASSERT_TRUE(status.has_value()) << "still running 20 s after its X server stopped";
         statuses[*status]++;
