@@ -186,8 +186,8 @@ TEST_P(DisplayLost, RefusedByTheServerWritesOnlyItsLine)
     write_file(files.file("cookies"), std::string("\xff\xff") + field("") + field("") + field(cookie) + field(secret));
     write_file(files.file("empty"), "");
     Xvfb server({"-auth", files.file("cookies")});
-    Process p(row.program, {.env = {"DISPLAY=" + server.name(), "XAUTHORITY=" + files.file("empty")},
-                            .cwd = PROGRAM_DIR});
+    Process p(row.program,
+              {.env = {"DISPLAY=" + server.name(), "XAUTHORITY=" + files.file("empty")}, .cwd = PROGRAM_DIR});
     EXPECT_EQ(p.wait(20), 1) << p.err();
     EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.first + "\n");
 }

@@ -210,11 +210,17 @@ struct Program {
     const char *window; // its display's window name
 };
 
+// hello_window last: it ends by itself 5 s after its window shows, and the
+// logout must come before.
 const Program every_program[] = {
-    {"skeleton", "ERREUR", "skeleton"},         {"hello_window", "ERREUR", "Premier programme !"},
-    {"key_limiter", "Erreur", "key_limiter"},   {"button_limiter", "Erreur", "button_limiter"},
-    {"mouse_log", "ERREUR", "mouse_log"},       {"shape_probe", "Erreur", "shape_probe"},
-    {"box_overlap", "Erreur", "box_overlap"},   {"sprite_bounce", "ERREUR", "sprite_bounce"},
+    {"skeleton", "ERREUR", "skeleton"},
+    {"key_limiter", "Erreur", "key_limiter"},
+    {"button_limiter", "Erreur", "button_limiter"},
+    {"mouse_log", "ERREUR", "mouse_log"},
+    {"shape_probe", "Erreur", "shape_probe"},
+    {"box_overlap", "Erreur", "box_overlap"},
+    {"sprite_bounce", "ERREUR", "sprite_bounce"},
+    {"hello_window", "ERREUR", "Premier programme !"},
 };
 
 // One variable of the test's own environment set to a value for as long as
@@ -257,7 +263,8 @@ TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
         Compositor compositor;
         std::vector<std::unique_ptr<Process>> runs;
         for (const Program &program : every_program)
-            runs.push_back(std::make_unique<Process>(program.name, Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
+            runs.push_back(
+                std::make_unique<Process>(program.name, Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
         {
             // Each window has shown, managed by mutter (the test's connection
             // closes before the logout).

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <functional>
 #include <pty.h>
-#include <sys/prctl.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -416,8 +416,12 @@ Compositor::Compositor()
     }
     std::free(line);
     fclose(lines);
-    if (mutter_ <= 0 || display_.empty())
+    if (mutter_ <= 0 || display_.empty()) {
+        close(hold_);
+        int status;
+        waitpid(pid_, &status, 0);
         throw std::runtime_error("the compositor (mutter) did not start");
+    }
 }
 
 Compositor::~Compositor()

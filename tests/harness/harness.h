@@ -187,9 +187,9 @@ class Compositor
     void logout();
 
   private:
-    int pid_ = -1;      // the script
-    int hold_ = -1;     // the script's standard input: it keeps the compositor until that closes
-    int mutter_ = -1;   // mutter itself
+    int pid_ = -1;    // the script
+    int hold_ = -1;   // the script's standard input: it keeps the compositor until that closes
+    int mutter_ = -1; // mutter itself
     std::vector<std::string> env_;
     std::string display_;
 };
