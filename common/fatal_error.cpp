@@ -1,8 +1,16 @@
 #include "fatal_error.h"
 
 #include <allegro5/allegro_native_dialog.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+static void ignore_closed_pipes()
+{
+#if defined(SIGPIPE) // not on Windows, which has no such signal
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 void fatal_error(const char *message)
 {
@@ -17,6 +25,11 @@ void fatal_error(const char *message)
     // A box needs a desktop. Where none can be reached (no X server, a
     // remote shell) the box cannot show, so the failure also goes to the
     // terminal, first.
+    //
+    // Standard error may be a pipe that nobody reads any more
+    // ("program 2>&1 | true"): writing into it would raise SIGPIPE, which
+    // ends the process before the box. Ignored, it only makes the write fail.
+    ignore_closed_pipes();
     std::fprintf(stderr, "%s: %s\n", fatal_error_title, message);
     std::fflush(stderr);
 

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
 using namespace harness;
 
 namespace
@@ -43,6 +49,18 @@ TEST(ClosedStreams, ErrorBoxStillEndsTheProgramWithStatus1)
     }
 }
 
+// Standard error (and output) into a pipe nobody reads any more, as after
+// "sprite_bounce 2>&1 | true": writing the line raises SIGPIPE, which must
+// not end the program before its box.
+TEST(ClosedStreams, ErrorBoxShowsWhenStandardErrorIsABrokenPipe)
+{
+    Desktop desktop;
+    Process p("sprite_bounce", {.broken = {1, 2}});
+    ASSERT_TRUE(desktop.find_window("ERREUR", 20)) << "no box; status " << p.wait(0).value_or(-1);
+    ASSERT_TRUE(desktop.close_message_box("ERREUR"));
+    EXPECT_EQ(p.wait(20), 1);
+}
+
 // --- The X server goes away -------------------------------------------------
 
 struct Lost {
@@ -50,6 +68,7 @@ struct Lost {
     const char *title;  // its error title
     const char *window; // its display's window name
     uint64_t most;      // the most passes of its loop to wait for (0: no loop)
+    const char *first;  // the text of its first step that needs the X server
 };
 
 std::ostream &operator<<(std::ostream &out, const Lost &l)
@@ -58,14 +77,14 @@ std::ostream &operator<<(std::ostream &out, const Lost &l)
 }
 
 const Lost programs[] = {
-    {"skeleton", "ERREUR", "skeleton", 2000},
-    {"hello_window", "ERREUR", "Premier programme !", 0},
-    {"key_limiter", "Erreur", "key_limiter", 2000},
-    {"button_limiter", "Erreur", "button_limiter", 2000},
-    {"mouse_log", "ERREUR", "mouse_log", 2000},
-    {"shape_probe", "Erreur", "shape_probe", 2000},
-    {"box_overlap", "Erreur", "box_overlap", 2000},
-    {"sprite_bounce", "ERREUR", "sprite_bounce", 40}, // 60 passes a second
+    {"skeleton", "ERREUR", "skeleton", 2000, "al_create_display()"},
+    {"hello_window", "ERREUR", "Premier programme !", 0, "creation display"},
+    {"key_limiter", "Erreur", "key_limiter", 2000, "display"},
+    {"button_limiter", "Erreur", "button_limiter", 2000, "install mouse"},
+    {"mouse_log", "ERREUR", "mouse_log", 2000, "al_install_mouse()"},
+    {"shape_probe", "Erreur", "shape_probe", 2000, "al_install_mouse()"},
+    {"box_overlap", "Erreur", "box_overlap", 2000, "al_install_mouse()"},
+    {"sprite_bounce", "ERREUR", "sprite_bounce", 40, "al_create_display()"}, // 60 passes a second
 };
 
 class DisplayLost : public testing::TestWithParam<Lost>
@@ -99,6 +118,78 @@ TEST_P(DisplayLost, EndsWithStatus1AndOneLine)
         EXPECT_EQ(*status, 1) << p.err();
         EXPECT_EQ(p.err(), std::string(row.title) + ": connexion perdue avec l'affichage " + server.name() + "\n");
     }
+}
+
+// A server on a display number of its own, far above the lowest free
+// numbers that the other tests' servers take (-displayfd): the number of a
+// server that has stopped is free at once, and a program that connects late
+// must find no server there, not another test's (which may be holding
+// Escape).
+std::unique_ptr<Xvfb> server_of_its_own(int run)
+{
+    for (int attempt = 0; attempt < 50; attempt++) {
+        int number = 600 + (getpid() * 31 + run * 7 + attempt) % 400;
+        try {
+            return std::make_unique<Xvfb>(std::vector<std::string>{":" + std::to_string(number)});
+        } catch (const std::runtime_error &) {
+            // taken: the next one
+        }
+    }
+    throw std::runtime_error("no free display number between 600 and 999");
+}
+
+// The server stops while the program starts: between 10 and 160 ms after it
+// was started, a different moment in each run (connecting, creating the
+// display, starting the toolkit). Each run ends with status 1 and the
+// program's line first on standard error: the lost connection's, or the
+// failed step's when the server had gone before the step.
+TEST_P(DisplayLost, DuringStartUpEndsWithStatus1AndALine)
+{
+    const Lost &row = GetParam();
+    const int runs = 8;
+    std::map<int, int> statuses; // status: runs
+    int without_line = 0;
+    for (int run = 0; run < runs; run++) {
+        double delay = 0.010 + 0.150 * run / (runs - 1);
+        auto server = server_of_its_own(run);
+        Process p(row.program, {.env = {"DISPLAY=" + server->name()}, .cwd = PROGRAM_DIR});
+        sleep_for(delay); // the fault: the server stops now
+        server->stop();
+        auto status = p.wait(20);
+        ASSERT_TRUE(status.has_value()) << "still running 20 s after its X server stopped";
+        statuses[*status]++;
+        std::string line = first_line(p.err());
+        bool ours = line.rfind(std::string(row.title) + ": ", 0) == 0;
+        without_line += !ours;
+        EXPECT_EQ(*status, 1) << "stopped after " << delay * 1000 << " ms\n" << p.err();
+        EXPECT_TRUE(ours) << "stopped after " << delay * 1000 << " ms, status " << *status << "\n" << p.err();
+    }
+    std::string seen;
+    for (auto [status, n] : statuses)
+        seen += " " + std::to_string(n) + " x status " + std::to_string(status);
+    std::cout << row.program << ", " << runs << " runs:" << seen << ", " << without_line << " without its line\n";
+}
+
+// An X server that refuses the program (no authorisation, as for another
+// user's desktop): the program's own line alone, as when no server is there.
+TEST_P(DisplayLost, RefusedByTheServerWritesOnlyItsLine)
+{
+    const Lost &row = GetParam();
+    TempDir files;
+    // The server takes only the clients that show this cookie ("xauth
+    // add" writes such a file: each field a 2-byte big-endian length and its
+    // bytes, after the address family, here "any"); the program has none.
+    std::string cookie = "MIT-MAGIC-COOKIE-1", secret(16, 'k');
+    auto field = [](const std::string &bytes) {
+        return std::string{char(bytes.size() >> 8), char(bytes.size() & 0xff)} + bytes;
+    };
+    write_file(files.file("cookies"), std::string("\xff\xff") + field("") + field("") + field(cookie) + field(secret));
+    write_file(files.file("empty"), "");
+    Xvfb server({"-auth", files.file("cookies")});
+    Process p(row.program,
+              {.env = {"DISPLAY=" + server.name(), "XAUTHORITY=" + files.file("empty")}, .cwd = PROGRAM_DIR});
+    EXPECT_EQ(p.wait(20), 1) << p.err();
+    EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.first + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, DisplayLost, testing::ValuesIn(programs),

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 
 using namespace harness;
 
@@ -196,6 +200,102 @@ TEST_F(Wayland, MouseLogOpensItsLogAsAnX11WindowAndWritesNewPositions)
     }
     EXPECT_EQ(quit_with_escape(desktop, p, window), 0) << p.err();
     expect_no_toolkit_warning(p);
+}
+
+// --- A logout ----------------------------------------------------------------
+
+struct Program {
+    const char *name;
+    const char *title;  // its error title
+    const char *window; // its display's window name
+};
+
+// hello_window last: it ends by itself 5 s after its window shows, and the
+// logout must come before.
+const Program every_program[] = {
+    {"skeleton", "ERREUR", "skeleton"},
+    {"key_limiter", "Erreur", "key_limiter"},
+    {"button_limiter", "Erreur", "button_limiter"},
+    {"mouse_log", "ERREUR", "mouse_log"},
+    {"shape_probe", "Erreur", "shape_probe"},
+    {"box_overlap", "Erreur", "box_overlap"},
+    {"sprite_bounce", "ERREUR", "sprite_bounce"},
+    {"hello_window", "ERREUR", "Premier programme !"},
+};
+
+// One variable of the test's own environment set to a value for as long as
+// this lives.
+class EnvSetting
+{
+  public:
+    EnvSetting(const char *name, const std::string &value) : name_(name)
+    {
+        const char *before = std::getenv(name);
+        if (before)
+            before_ = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvSetting()
+    {
+        if (before_)
+            setenv(name_, before_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char *name_;
+    std::optional<std::string> before_;
+};
+
+// At a logout the session stops GNOME's compositor (SIGTERM): mutter takes
+// its frames off the windows and stops its Xwayland. Every program running
+// then ends with status 1 and its one line, never with an assertion or a
+// crash of the library's background thread, nor with the toolkit's message.
+// Every program runs on a compositor of this test's own, all at once, as on a
+// desktop, for a few rounds.
+TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
+{
+    const int rounds = 2;
+    std::map<int, int> statuses; // status: runs
+    for (int round = 1; round <= rounds; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Compositor compositor;
+        std::vector<std::unique_ptr<Process>> runs;
+        for (const Program &program : every_program)
+            runs.push_back(
+                std::make_unique<Process>(program.name, Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
+        {
+            // Each window has shown, managed by mutter (the test's connection
+            // closes before the logout).
+            std::string auth;
+            for (const auto &e : compositor.env())
+                if (e.rfind("XAUTHORITY=", 0) == 0)
+                    auth = e.substr(11);
+            EnvSetting xauthority("XAUTHORITY", auth);
+            Desktop desktop(compositor.display());
+            for (size_t i = 0; i < runs.size(); i++) {
+                wait_for_window(desktop, *runs[i], every_program[i].window, 60);
+                if (every_program[i].name == std::string("mouse_log"))
+                    wait_for_window(desktop, *runs[i], "Ma console", 60);
+            }
+        }
+        compositor.logout();
+        for (size_t i = 0; i < runs.size(); i++) {
+            const Program &program = every_program[i];
+            auto status = runs[i]->wait(30);
+            ASSERT_TRUE(status.has_value()) << program.name << " still running 30 s after the logout";
+            statuses[*status]++;
+            EXPECT_EQ(*status, 1) << program.name << "\n" << runs[i]->err();
+            EXPECT_EQ(runs[i]->err(),
+                      std::string(program.title) + ": connexion perdue avec l'affichage " + compositor.display() + "\n")
+                << program.name;
+        }
+    }
+    std::string seen;
+    for (auto [status, runs] : statuses)
+        seen += " " + std::to_string(runs) + " x status " + std::to_string(status);
+    std::cout << rounds * std::size(every_program) << " runs:" << seen << "\n";
 }
 
 } // namespace

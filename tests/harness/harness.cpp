@@ -18,9 +18,9 @@
 #include <fstream>
 #include <functional>
 #include <pty.h>
-#include <sys/prctl.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -177,6 +177,17 @@ Process::Process(const std::string &program, Options options)
         dup2(e, 2);
         for (int fd : options.closed)
             close(fd);
+        for (int fd : options.broken) {
+            int ends[2];
+            if (pipe(ends) != 0)
+                _exit(126);
+            close(ends[0]);
+            dup2(ends[1], fd);
+            close(ends[1]);
+        }
+        // A shell starts its commands with SIGPIPE at its default (the
+        // process ends), whatever the test's own setting is.
+        signal(SIGPIPE, SIG_DFL);
         setpgid(0, 0); // its own group, so that kill() reaches what it starts
         // Ended with the test, even when the test itself is killed (a
         // timeout, Ctrl-C): nothing is left running.
@@ -362,6 +373,67 @@ void Xvfb::stop()
         waitpid(pid_, &status, 0);
         pid_ = -1;
     }
+}
+
+// --- A private GNOME compositor -------------------------------------------
+
+Compositor::Compositor()
+{
+    int to[2], from[2];
+    if (pipe(to) != 0 || pipe(from) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        // When the test ends, even killed, the script's standard input
+        // closes and it stops the compositor.
+        dup2(to[0], 0);
+        dup2(from[1], 1);
+        close(to[0]);
+        close(to[1]);
+        close(from[0]);
+        close(from[1]);
+        execlp("bash", "bash", WAYLAND_SCRIPT, "--hold", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(to[0]);
+    close(from[1]);
+    hold_ = to[1];
+    // Its settings, one a line, up to an empty line.
+    FILE *lines = fdopen(from[0], "r");
+    char *line = nullptr;
+    size_t size = 0;
+    ssize_t length;
+    while ((length = getline(&line, &size, lines)) > 1) {
+        std::string entry(line, static_cast<size_t>(length - 1));
+        if (entry.rfind("MUTTER_PID=", 0) == 0)
+            mutter_ = std::atoi(entry.c_str() + 11);
+        else
+            env_.push_back(entry);
+        if (entry.rfind("DISPLAY=", 0) == 0)
+            display_ = entry.substr(8);
+    }
+    std::free(line);
+    fclose(lines);
+    if (mutter_ <= 0 || display_.empty()) {
+        close(hold_);
+        int status;
+        waitpid(pid_, &status, 0);
+        throw std::runtime_error("the compositor (mutter) did not start");
+    }
+}
+
+Compositor::~Compositor()
+{
+    close(hold_);
+    int status;
+    waitpid(pid_, &status, 0);
+}
+
+void Compositor::logout()
+{
+    ::kill(mutter_, SIGTERM);
 }
 
 // --- The desktop ---------------------------------------------------------

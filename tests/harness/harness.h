@@ -73,6 +73,10 @@ struct Options {
     // Standard streams (0, 1, 2) the program starts with closed, as after
     // "program >&-" in a shell.
     std::vector<int> closed;
+    // Standard streams the program starts with on a pipe whose reading end
+    // has already gone, as after "program 2>&1 | true" once true has ended:
+    // a write into them raises SIGPIPE.
+    std::vector<int> broken;
 };
 
 // One run of a program. Standard output and standard error go to files; the
@@ -155,6 +159,39 @@ class Xvfb
   private:
     int pid_ = -1;
     std::string name_;
+};
+
+// --- A private GNOME compositor -------------------------------------------
+
+// Starts GNOME's compositor (mutter) with its Xwayland, through
+// tools/lib/wayland.sh, for a test that stops it under a running program (a
+// logout); the script stops what is left of it at the end.
+class Compositor
+{
+  public:
+    Compositor();
+    ~Compositor();
+    Compositor(const Compositor &) = delete;
+    Compositor &operator=(const Compositor &) = delete;
+    // The settings a program needs to run on it ("NAME=value").
+    const std::vector<std::string> &env() const
+    {
+        return env_;
+    }
+    const std::string &display() const
+    {
+        return display_;
+    } // its Xwayland's ":N"
+    // Stops mutter as the session does at a logout (SIGTERM): it closes its
+    // windows and its Xwayland.
+    void logout();
+
+  private:
+    int pid_ = -1;    // the script
+    int hold_ = -1;   // the script's standard input: it keeps the compositor until that closes
+    int mutter_ = -1; // mutter itself
+    std::vector<std::string> env_;
+    std::string display_;
 };
 
 // --- The desktop ---------------------------------------------------------

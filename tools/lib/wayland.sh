@@ -69,3 +69,22 @@ if [ -z "$wayland_x" ] || [ -z "$wayland_auth" ]; then
 fi
 wayland_env=(XDG_RUNTIME_DIR="$wayland_dir" WAYLAND_DISPLAY="$wayland_name" DISPLAY="$wayland_x"
              XAUTHORITY="$wayland_auth" NO_AT_BRIDGE=1)
+
+# Run as a command, "bash wayland.sh --hold" (by the tests that stop a
+# compositor of their own, as a logout does): writes the settings above, one
+# a line, then "MUTTER_PID=<mutter's process id>" and an empty line, and
+# keeps the compositor until its standard input ends.
+if [ "${BASH_SOURCE[0]}" = "$0" ] && [ "${1:-}" = --hold ]; then
+    # mutter is the process of the compositor's group named so.
+    mutter_pid=""
+    for stat in /proc/[0-9]*/stat; do
+        read -r line <"$stat" 2>/dev/null || continue
+        if [[ $line =~ ^([0-9]+)\ \(mutter\)\ .\ [0-9]+\ ([0-9]+)\  ]] &&
+            [ "${BASH_REMATCH[2]}" = "$wayland_pid" ]; then
+            mutter_pid=${BASH_REMATCH[1]}
+        fi
+    done
+    printf '%s\n' "${wayland_env[@]}" "MUTTER_PID=$mutter_pid" ""
+    cat >/dev/null
+    exit 0
+fi
