@@ -80,7 +80,7 @@ on_disk() { # what lies on the disk: "name size" a line
     (cd "$disk" && find . -type f -printf '%p %s\n' | sort)
 }
 place_on_disk() {
-    limited cmake -DMADE="$work/drawn.bmp" -DPLACE="$disk/bin/all_sprites.bmp" \
+    limited env LC_ALL=C.UTF-8 LANGUAGE= cmake -DMADE="$work/drawn.bmp" -DPLACE="$disk/bin/all_sprites.bmp" \
         -DRECORD="$disk/data/placed/all_sprites.bmp" -P "$root/tools/place_data.cmake" 2>&1
 }
 whole() { # whole <file>: the drawn sheet, whole
