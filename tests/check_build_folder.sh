@@ -4,7 +4,8 @@
 # the other (they fought over the folder: "Permission denied",
 # CMake's and ar's errors); then, with the build folder read-only, the
 # program still runs while nothing needs building, and once something does
-# the run says so in one sentence.
+# the run says so in one sentence, as it does in a read-only copy of the
+# project that has no build folder yet.
 #
 # The runs have no desktop (DISPLAY unset): the program then ends at once
 # with status 1, and run.sh's line "No desktop could be reached" shows that
@@ -76,5 +77,22 @@ if [ $code -eq 1 ] && [ "$(wc -l <"$work/stale.log")" -eq 1 ] && grep -q "is rea
 else
     fail "read-only build folder ($how), a source changed: status $code, said:"
     head -n 8 "$work/stale.log" | sed 's/^/    /'
+fi
+
+# A read-only copy of the project with no build folder yet: the same
+# sentence, not mkdir's.
+if [ "$how" = "a read-only mount" ]; then
+    umount "$build"
+    rm -rf "$tree/build"
+    mount --bind "$tree" "$tree" && mount -o remount,bind,ro "$tree"
+    run "$work/no-build.log"
+    code=$?
+    umount "$tree"
+    if [ $code -eq 1 ] && [ "$(wc -l <"$work/no-build.log")" -eq 1 ] && grep -q "is read-only" "$work/no-build.log"; then
+        echo "ok read-only copy, no build folder yet: $(cat "$work/no-build.log")"
+    else
+        fail "read-only copy, no build folder yet: status $code, said:"
+        head -n 8 "$work/no-build.log" | sed 's/^/    /'
+    fi
 fi
 exit $status

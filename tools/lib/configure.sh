@@ -12,8 +12,7 @@ configure_build() {
     local top
     top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     refuse_unbuildable_path "$dir"
-    mkdir -p "$dir"
-    if [ ! -w "$dir" ]; then
+    if ! mkdir -p "$dir" 2>/dev/null || [ ! -w "$dir" ]; then
         say edges_read_only_build "$dir"
         exit 1
     fi
