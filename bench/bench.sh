@@ -24,16 +24,20 @@ while [ $# -gt 0 ]; do
         *) usage_error no_part "$2" ;;
         esac ;;
     -h | --help) echo "$usage"; exit 0 ;;
+    --) shift; [ $# -eq 0 ] || usage_error unexpected_argument "$1" ;;
     -*) usage_error unknown_option "$1" ;;
     *) usage_error unexpected_argument "$1" ;;
     esac
 done
+# (A "--" ends the options, and is not passed on.)
+n=${#arguments[@]}
+[ "$n" -eq 0 ] || [ "${arguments[n - 1]}" != -- ] || unset "arguments[n - 1]"
 set -- "${arguments[@]}"
 need_packages --for for_bench $build_packages $test_packages
 
 dir="$root/build/bench"
 configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON
-cmake --build "$dir" --target bench -j "$(nproc)" >/dev/null
+build_in "$dir" --target bench -j "$(nproc)" >/dev/null
 
 . "$root/tools/lib/xvfb.sh"
 

@@ -143,8 +143,9 @@ fake_machine() { # <folder> [command left out ...]
 fake_machine "$scratch/no-root" npm
 fake_machine "$scratch/no-apt" npm apt-get
 # Archives that exist, for the commands that go on to install.
-: >"$scratch/allegro-5.2.11.3.tar.gz"
-: >"$scratch/SDL2-2.30.12.tar.gz"
+# (Empty, but archives: the commands check that tar can read them.)
+tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
+tar -czf "$scratch/SDL2-2.30.12.tar.gz" -T /dev/null
 # The commands in a folder whose path holds a double quote.
 quoted=$scratch/'Jeux "2D"'
 mkdir -p "$quoted/programs"
@@ -154,8 +155,8 @@ cp "$root/programs/programs.list" "$quoted/programs/"
 mkdir -p "$scratch/top/programs"
 cp -R "$root/tools" "$scratch/top/"
 cp "$root/programs/programs.list" "$scratch/top/programs/"
-: >"$scratch/top/allegro-5.2.11.3.tar.gz"
-: >"$scratch/top/SDL2-2.30.12.tar.gz"
+tar -czf "$scratch/top/allegro-5.2.11.3.tar.gz" -T /dev/null
+tar -czf "$scratch/top/SDL2-2.30.12.tar.gz" -T /dev/null
 
 # --- The refusals ----------------------------------------------------------
 
@@ -275,5 +276,63 @@ tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz| cmake liball
 tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz| cmake liballegro5-dev g++-mingw-w64-x86-64
 tools/gallery.sh|| cmake xvfb libgtest-dev openbox
 tools/run.sh|sprite_bounce| cmake liballegro-image5-dev
+CASES
+
+# --- "--", an empty name, things that are not what they should be ----------
+
+# Things to name as arguments: a folder, and a file that is no archive.
+mkdir "$scratch/a folder"
+echo "not an archive" >"$scratch/notes.tar.gz"
+# words_of <arguments>: the table's arguments as the array "words", split at
+# blanks; '' is an empty argument, @folder and @file the two things above.
+words_of() {
+    local word
+    words=()
+    for word in $1; do
+        case $word in
+        "''") words+=("") ;;
+        @folder) words+=("$scratch/a folder") ;;
+        @file) words+=("$scratch/notes.tar.gz") ;;
+        *) words+=("$word") ;;
+        esac
+    done
+}
+# What each answer must be: its status; "usage" (what is wrong, then the
+# usage), "1" (one sentence) or "more" (a first line, then more); and what
+# its first line must say. Nothing is built for them: build-web.sh leaves
+# no folder for the archive.
+# command | arguments | status | lines | what the first line must say
+while IFS='|' read -r command arguments code lines says; do
+    [ -n "$command" ] || continue
+    words_of "$arguments"
+    before=$(ls "$root/build/web-build/sdl" 2>/dev/null)
+    err=$("$root/$command" "${words[@]}" 2>&1 >/dev/null)
+    got=$?
+    after=$(ls "$root/build/web-build/sdl" 2>/dev/null)
+    first=$(head -n 1 <<<"$err")
+    count=$(wc -l <<<"$err")
+    if [ $got -ne "$code" ] || [[ $first != *"$says"* ]] || { [ "$lines" = 1 ] && [ "$count" -ne 1 ]; } ||
+        { [ "$lines" = usage ] && ! grep -q "^usage: $command" <<<"$err"; }; then
+        echo "FAIL: $command $arguments: status $got, said:"
+        echo "$err" | head -n 8 | sed 's/^/    /'
+        status=1
+    elif [ "$before" != "$after" ]; then
+        echo "FAIL: $command $arguments: left build/web-build/sdl/$(comm -13 <(echo "$before") <(echo "$after"))"
+        status=1
+    else
+        echo "ok $command $arguments: $first"
+    fi
+done <<'CASES'
+tools/run.sh|''|2|usage|a program's name cannot be empty
+tools/run.sh|-- ''|2|usage|a program's name cannot be empty
+tools/gallery.sh|box_overlap --bogus|2|usage|unknown option '--bogus'
+bench/bench.sh|-- extra|2|usage|unexpected argument 'extra'
+tools/build-windows.sh|-- /no/such/allegro.tar.gz|2|usage|no such archive
+tools/run.sh|-- no_such_program|2|more|No program named 'no_such_program'
+tools/gallery.sh|-- no_such_program|2|1|No program named 'no_such_program'
+tools/gallery.sh|--binary /nonexistent sprite_bounce|2|1|No gallery program at /nonexistent
+tools/build-web.sh|@folder @folder|2|1|a folder is a folder, not a source archive
+tools/build-web.sh|@file @file|2|1|notes.tar.gz is not a source archive
+tools/build-web.sh|-- @file @file|2|1|notes.tar.gz is not a source archive
 CASES
 exit $status

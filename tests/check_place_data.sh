@@ -3,11 +3,13 @@
 # (tools/place_data.cmake): a table of what may lie where the programs read
 # it, and what the build must leave there.
 #
-#   check_place_data.sh
+#   check_place_data.sh <make_sprite_sheet>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+sheet_tool=${1:?usage: check_place_data.sh <make_sprite_sheet>}
 work=$(mktemp -d /tmp/lesson-place-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+disk="$work/disk"
+trap 'umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
 status=0
 
 place() { # the build's step, with its file made anew ("new") and its record of what it placed last ("old")
@@ -24,6 +26,7 @@ while IFS='|' read -r case before after; do
     case $before in
     nothing) ;;
     old) echo old >"$target" ;;
+    new) echo new >"$target" ;;
     mine) echo mine >"$target" ;;
     link) echo mine >"$work/elsewhere" && ln -s "$work/elsewhere" "$target" ;;
     link-to-old) echo old >"$work/elsewhere" && ln -s "$work/elsewhere" "$target" ;;
@@ -31,7 +34,9 @@ while IFS='|' read -r case before after; do
     esac
     place
     case $after in
-    new | mine) got=$(cat "$target" 2>/dev/null); [ -f "$target" ] && [ ! -L "$target" ] && [ "$got" = "$after" ] ;;
+    # (The build's own sheet is recorded as its own, to be replaced later.)
+    new) [ -f "$target" ] && [ ! -L "$target" ] && [ "$(cat "$target")" = new ] && [ "$(cat "$work/record")" = new ] ;;
+    mine) got=$(cat "$target" 2>/dev/null); [ -f "$target" ] && [ ! -L "$target" ] && [ "$got" = "$after" ] ;;
     link) [ -L "$target" ] && [ "$(readlink "$target")" = "$work/elsewhere" ] && [ "$(cat "$work/elsewhere")" != new ] ;;
     dangling) [ -L "$target" ] && [ "$(readlink "$target")" = "$work/not-yet" ] && [ ! -e "$work/not-yet" ] ;;
     esac
@@ -48,6 +53,82 @@ a learner's own sheet: kept|mine|mine
 a link to a learner's sheet: kept, and nothing written through it|link|link
 a link to a copy of the build's old sheet: still the learner's link|link-to-old|link
 a link that points nowhere: kept|dangling|dangling
+the build's new one, its record not written yet (a full disk): still the build's|new|new
+CASES
+
+# A disk that fills up while the sheet is drawn or placed: the old file or
+# none is left, never a piece of one that the next build would take for a
+# learner's own; once there is room again, the next build places it. A
+# small disk of its own (tmpfs) where it can be mounted; elsewhere a file
+# size limit (ulimit -f) makes the same writes fail.
+mkdir -p "$disk"
+if mount -t tmpfs -o size=4m tmpfs "$disk" 2>/dev/null; then
+    mode=tmpfs
+    small_disk() { mount -o remount,size="$1"k "$disk"; }
+    room_again() { mount -o remount,size=4m "$disk"; }
+    limited() { "$@"; }
+else
+    mode=limit
+    echo "(a small disk cannot be mounted here: a file size limit makes the writes fail instead)"
+    small_disk() { limit=$1; }
+    room_again() { limit=""; }
+    limited() { (trap '' XFSZ; [ -z "$limit" ] || ulimit -f "$limit"; "$@"); }
+fi
+"$sheet_tool" "$work/drawn.bmp" || { echo "FAIL: the sheet tool did not draw the sheet"; exit 1; }
+drawn_size=$(($(wc -c <"$work/drawn.bmp") / 1024))
+on_disk() { # what lies on the disk: "name size" a line
+    (cd "$disk" && find . -type f -printf '%p %s\n' | sort)
+}
+place_on_disk() {
+    limited env LC_ALL=C.UTF-8 LANGUAGE= cmake -DMADE="$work/drawn.bmp" -DPLACE="$disk/bin/all_sprites.bmp" \
+        -DRECORD="$disk/data/placed/all_sprites.bmp" -P "$root/tools/place_data.cmake" 2>&1
+}
+whole() { # whole <file>: the drawn sheet, whole
+    cmp -s "$work/drawn.bmp" "$1"
+}
+# case | room on the disk, in KiB (the sheet takes about $drawn_size)
+while IFS='|' read -r case room; do
+    if [ $mode = limit ] && [ "$room" -gt "$drawn_size" ]; then
+        echo "skipped $case: a file size limit cannot fill the disk between two files"
+        continue
+    fi
+    rm -rf "${disk:?}"/*
+    room_again
+    mkdir -p "$disk/bin" "$disk/data"
+    small_disk "$room"
+    if [ "$case" = "the sheet tool on a full disk" ]; then
+        limited "$sheet_tool" "$disk/data/all_sprites.bmp" 2>/dev/null
+        code=$?
+        left=$(on_disk)
+        if [ $code -eq 0 ] || [ -n "$left" ]; then
+            echo "FAIL $case: status $code, left: $left"
+            status=1
+        else
+            echo "ok $case: status $code, nothing left"
+        fi
+        continue
+    fi
+    place_on_disk >/dev/null
+    code=$?
+    left=$(on_disk)
+    target="$disk/bin/all_sprites.bmp"
+    if [ $code -eq 0 ] || grep -q '\.part ' <<<"$left" || { [ -e "$target" ] && ! whole "$target"; }; then
+        echo "FAIL $case: status $code, left: $left"
+        status=1
+        continue
+    fi
+    room_again
+    said=$(place_on_disk)
+    if ! whole "$target" || grep -q "Keeping" <<<"$said"; then
+        echo "FAIL $case: once there was room, the next build left $(on_disk) and said: $said"
+        status=1
+    else
+        echo "ok $case: status $code, nothing half-written; the next build placed the sheet"
+    fi
+done <<'CASES'
+the sheet tool on a full disk|256
+the sheet does not fit|256
+the sheet fits, its record does not|512
 CASES
 
 # A kept sheet is said so, in the learner's language.

@@ -27,9 +27,14 @@ if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
 fi
-for argument in "$@"; do
-    case $argument in -*) usage_error unknown_option "$argument" ;; esac
-done
+# "--" ends the options: what follows are the archives, whatever their names.
+if [ "${1:-}" = -- ]; then
+    shift
+else
+    for argument in "$@"; do
+        case $argument in -*) usage_error unknown_option "$argument" ;; esac
+    done
+fi
 [ $# -le 2 ] || usage_error two_archives_at_most "$*"
 allegro=${1:-${ALLEGRO_SOURCE:-}}
 sdl=${2:-${SDL_SOURCE:-}}
@@ -40,6 +45,16 @@ case $allegro in */*) ;; *) [ -e "$allegro" ] || [ ! -e "$root/$allegro" ] || al
 case $sdl in */*) ;; *) [ -e "$sdl" ] || [ ! -e "$root/$sdl" ] || sdl=$root/$sdl ;; esac
 [ -e "$allegro" ] || usage_error no_allegro_archive "$allegro" "$root"
 [ -e "$sdl" ] || usage_error no_sdl_archive "$sdl" "$root"
+# Before anything is built: an archive tar can read (an Allegro source
+# folder is taken too, as CMake builds from one).
+for archive in "$allegro" "$sdl"; do
+    if [ -d "$archive" ]; then
+        [ "$archive" = "$allegro" ] && [ -f "$archive/CMakeLists.txt" ] && continue
+        say edges_folder_not_archive "$archive"
+        exit 2
+    fi
+    tar -tzf "$archive" >/dev/null 2>&1 || { say edges_not_archive "$archive"; exit 2; }
+done
 allegro=$(realpath "$allegro")
 sdl=$(realpath "$sdl")
 # Everything at once, before anything is built: without root, one line to
@@ -72,7 +87,7 @@ fi
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build/run" --target make_sprite_sheet -j "$cores" >/dev/null
+build_in "$root/build/run" --target make_sprite_sheet -j "$cores" >/dev/null
 
 # SDL2 for the browser, once per archive: its configure step runs the
 # compiler for every check, which takes minutes.
@@ -91,7 +106,8 @@ if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
     sdl_tmp=$(mktemp -d /tmp/lesson-sdl-XXXXXX)
     at_exit "rm -rf $sdl_tmp"
     mkdir -p "$sdl_tmp/source"
-    tar xzf "$sdl" -C "$sdl_tmp/source" --strip-components=1
+    tar xzf "$sdl" -C "$sdl_tmp/source" --strip-components=1 2>/dev/null ||
+        { rm -rf "$sdl_dir"; say edges_archive_failed "$sdl"; exit 1; }
     # SDL 2.30 marks the JavaScript its functions need with EM_JS_DEPS,
     # newer than Debian's Emscripten; the macro is defined away for every
     # compile of SDL's (EMCC_CFLAGS: emcc adds it itself, so no shell and no
@@ -149,7 +165,7 @@ configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUI
     -DCMAKE_USER_MAKE_RULES_OVERRIDE="$root/cmake/no-response-files.cmake" \
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON
-cmake --build "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
+build_in "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
     { grep -E "error|Error" "$work/programs-build.log" | head -30; say web_build_failed "$work/programs-build.log"; exit 1; }
 
 # The pages, in English and French, with each lesson's code highlighted.

@@ -18,7 +18,12 @@ if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
 fi
-case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
+# "--" ends the options: what follows is the archive, whatever its name.
+if [ "${1:-}" = -- ]; then
+    shift
+else
+    case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
+fi
 [ $# -le 1 ] || usage_error one_archive "$*"
 source=${1:-${ALLEGRO_SOURCE:-}}
 [ -n "$source" ] || usage_error name_allegro_archive
@@ -29,13 +34,13 @@ need_packages --for for_build $build_packages --no-recommends --for for_windows 
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build/run" --target make_sprite_sheet -j "$(nproc)" >/dev/null
+build_in "$root/build/run" --target make_sprite_sheet -j "$(nproc)" >/dev/null
 
 dir="$root/build/windows"
 configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$(realpath "$source")" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet"
-cmake --build "$dir" -j "$(nproc)" >/dev/null
+build_in "$dir" -j "$(nproc)" >/dev/null
 
 # The zip: the programs, the sheet, and what each program shows.
 package="$dir/package/allegro-lessons"

@@ -24,8 +24,14 @@ while [ $# -gt 0 ]; do
         if [ "$1" = --binary ]; then gallery=$2; else out=$2; fi
         shift 2 ;;
     -h | --help) echo "$usage"; exit 0 ;;
+    --) shift; break ;;
     -*) usage_error unknown_option "$1" ;;
-    *) break ;;
+    *)
+        # Options come before the names: one after them is still an option.
+        for word in "$@"; do
+            case $word in -*) usage_error unknown_option "$word" ;; esac
+        done
+        break ;;
     esac
 done
 names=("$@")
@@ -34,6 +40,10 @@ for name in "${names[@]}"; do
     program_known "$name" || { say not_in_list "$name"; exit 2; }
 done
 
+if [ -n "$gallery" ] && { [ ! -f "$gallery" ] || [ ! -x "$gallery" ]; }; then
+    say edges_no_gallery "$gallery"
+    exit 2
+fi
 # Everything at once, before the build: without root, one line to type.
 if [ -z "$gallery" ]; then
     need_packages --for for_gallery $build_packages $test_packages \
@@ -44,7 +54,7 @@ fi
 if [ -z "$gallery" ]; then
     dir="$root/build/gallery"
     configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON
-    cmake --build "$dir" --target gallery -j "$(nproc)" >/dev/null
+    build_in "$dir" --target gallery -j "$(nproc)" >/dev/null
     gallery="$dir/bin/gallery"
 fi
 mkdir -p "$out"

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -84,10 +85,16 @@ int main(int argc, char **argv)
                 sheet.at((frame % columns) * cell + x, (frame / columns) * cell + y) = background;
         draw_coin(sheet, frame);
     }
-    std::ofstream out(argv[1], std::ios::binary);
+    // Written whole under a temporary name, then renamed over the old file
+    // in one step: a full disk leaves no half sheet that the build would
+    // take for a finished one.
+    const std::string path = argv[1], part = path + ".part";
+    std::ofstream out(part, std::ios::binary);
     out << bmp_encode(sheet);
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+    out.close(); // the last bytes reach the disk here, and may not fit
+    if (!out || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot write %s (is the disk full?)\n", argv[0], argv[1]);
+        std::remove(part.c_str());
         return 1;
     }
     return 0;

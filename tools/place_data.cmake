@@ -6,31 +6,68 @@
 #         -DRECORD=<copy of what was last placed> -P tools/place_data.cmake
 #
 # The file is placed when there is none yet, or when the one there is still
-# the build's own (identical to the record of what it placed last).
-# Otherwise the file there is somebody's own, and it stays as it is; so does
-# a symbolic link of that name, even one that points nowhere (yet): the build
-# never makes one.
+# the build's own (identical to the record of what it placed last, or to
+# the file it has just made). Otherwise the file there is somebody's own,
+# and it stays as it is; so does a symbolic link of that name, even one that
+# points nowhere (yet): the build never makes one.
+#
+# Each file is written whole under a temporary name and then renamed, which
+# replaces the old one in one step: a full disk or an interrupted build
+# leaves the old file or none, never half of one that the next build would
+# take for somebody's own. The placed file goes first and its record
+# second, so that between the two the placed file still matches the made one.
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(name "${PLACE}" NAME)
+file(SHA256 "${MADE}" made_hash)
 set(ours FALSE)
 if(IS_SYMLINK "${PLACE}")
   # somebody's own
 elseif(NOT EXISTS "${PLACE}")
   set(ours TRUE)
-elseif(EXISTS "${RECORD}")
+else()
   file(SHA256 "${PLACE}" placed_hash)
-  file(SHA256 "${RECORD}" record_hash)
-  if(placed_hash STREQUAL record_hash)
+  if(placed_hash STREQUAL made_hash)
     set(ours TRUE)
+  elseif(EXISTS "${RECORD}")
+    file(SHA256 "${RECORD}" record_hash)
+    if(placed_hash STREQUAL record_hash)
+      set(ours TRUE)
+    endif()
   endif()
 endif()
+
+# copy_whole(<from> <to>): <to> becomes a copy of <from> in one step.
+function(copy_whole from to)
+  file(REMOVE "${to}.part")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${to}.part" RESULT_VARIABLE failed)
+  if(NOT failed)
+    file(SHA256 "${to}.part" copied_hash)
+    if(NOT copied_hash STREQUAL made_hash)
+      set(failed "a short copy")
+    endif()
+  endif()
+  if(failed)
+    file(REMOVE "${to}.part")
+    message(FATAL_ERROR "Could not write ${to} (is the disk full?); nothing was left half-written.")
+  endif()
+  file(RENAME "${to}.part" "${to}")
+endfunction()
+
 if(ours)
-  file(SHA256 "${MADE}" made_hash)
   if(NOT EXISTS "${PLACE}" OR NOT made_hash STREQUAL placed_hash)
+    copy_whole("${MADE}" "${PLACE}")
+  endif()
+  set(recorded FALSE)
+  if(EXISTS "${RECORD}")
+    file(SHA256 "${RECORD}" record_hash)
+    if(record_hash STREQUAL made_hash)
+      set(recorded TRUE)
+    endif()
+  endif()
+  if(NOT recorded)
     get_filename_component(record_dir "${RECORD}" DIRECTORY)
     file(MAKE_DIRECTORY "${record_dir}")
-    configure_file("${MADE}" "${PLACE}" COPYONLY)
-    configure_file("${MADE}" "${RECORD}" COPYONLY)
+    copy_whole("${MADE}" "${RECORD}")
   endif()
 else()
   # Said in the learner's language, from the commands' table of messages

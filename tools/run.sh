@@ -22,8 +22,14 @@ if [ "${1:-}" = --without-sheet ]; then
     without_data=yes
     shift
 fi
+# "--" ends the options: what follows is a program's name, whatever it is.
+if [ "${1:-}" = -- ]; then
+    shift
+else
+    case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
+fi
 [ $# -le 1 ] || usage_error one_program "$*"
-case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
+[ $# -eq 0 ] || [ -n "$1" ] || usage_error edges_empty_name
 program=${1:-sprite_bounce}
 if ! program_known "$program"; then
     say no_program "$program"
@@ -35,8 +41,16 @@ data=$(program_field "$program" data)
 
 need_packages --for for_build $build_packages
 build="$root/build/run"
-configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target "$program" -j "$(nproc)"
+# A build folder that cannot be written (a read-only copy, a read-only
+# disk) cannot be configured or built; its program still runs if nothing
+# in the tree has changed since it was built.
+if [ -d "$build" ] && [ ! -w "$build" ] && [ -x "$build/bin/$program" ] &&
+    [ -z "$(find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o -newer "$build/bin/$program" -type f -print -quit)" ]; then
+    :
+else
+    configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build_in "$build" --target "$program" -j "$(nproc)"
+fi
 
 # Why no window could open, when that is plain from here: no X display
 # named, or none running on the local display named. (A remote one, as

@@ -44,12 +44,52 @@ static double since(std::chrono::steady_clock::time_point t)
 
 // --- Files ---------------------------------------------------------------
 
+// A test that is interrupted (Ctrl-C, a timeout's TERM, ctest's KILL) runs
+// no destructor, so its folders would stay. A small shell of its own, out
+// of the test's process group and deaf to those signals, is told each
+// folder's name through a pipe; when the pipe closes, which the kernel
+// does however the test ends, it removes them all. (A folder the test
+// removed itself is already gone by then.)
+static void remove_at_the_end(const std::string &path)
+{
+    static int to_janitor = -1;
+    if (to_janitor < 0) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        const char *script = "trap '' INT TERM HUP; while IFS= read -r d; do set -- \"$@\" \"$d\"; done; "
+                             "rm -rf -- \"$@\"";
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Only calls that are safe between fork and exec.
+            int null = open("/dev/null", O_RDWR);
+            dup2(fds[0], 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            setsid(); // out of the group that a Ctrl-C reaches
+            execl("/bin/sh", "sh", "-c", script, "janitor", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[0]);
+        if (pid < 0) {
+            close(fds[1]);
+            return;
+        }
+        to_janitor = fds[1];
+    }
+    std::string line = path + "\n";
+    ssize_t ignored = write(to_janitor, line.data(), line.size());
+    (void)ignored;
+}
+
 TempDir::TempDir()
 {
     char name[] = "/tmp/lesson-test-XXXXXX";
     if (!mkdtemp(name))
         throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
     path_ = name;
+    if (!std::getenv("KEEP_TEST_FILES"))
+        remove_at_the_end(path_);
 }
 
 TempDir::~TempDir()

@@ -115,10 +115,6 @@ en[for_web_tests_driver]="the web tests (their driver, from npm)"
 fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
 
 # --- tools/lib/configure.sh -------------------------------------------------
-en[path_has_quote]="This folder's path holds a double quote (\"), which CMake cannot build in: %s
-Rename that folder, or move the project to a folder whose path has no double quote."
-fr[path_has_quote]="Le chemin de ce dossier contient un guillemet double (\"), où CMake ne sait pas construire : %s
-Renommez ce dossier, ou déplacez le projet dans un dossier dont le chemin n'a pas de guillemet double."
 en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s."
 fr[configured_elsewhere]="%s avait été configuré pour %s ; il est configuré à nouveau pour %s."
 
@@ -227,3 +223,30 @@ fr[for_bench]="le banc d'essai"
 # --- tools/place_data.cmake (during the build) ------------------------------
 en[keeping_own]="Keeping your own %s (delete it to get the drawn %s back)"
 fr[keeping_own]="Votre propre %s est gardé (effacez-le pour retrouver la version dessinée de %s)"
+# --- edges: odd folders, read-only or busy build folders, odd arguments ----
+en[edges_unbuildable_path]="This folder's path holds %s, which CMake or make cannot build in: rename the folder, or move the project to another one (%s)."
+fr[edges_unbuildable_path]="Le chemin de ce dossier contient %s, avec lequel CMake ou make ne savent pas construire : renommez le dossier, ou déplacez le projet dans un autre (%s)."
+en[edges_character]="the character '%s'"
+fr[edges_character]="le caractère « %s »"
+en[edges_characters]="the characters '%s'"
+fr[edges_characters]="les caractères « %s »"
+en[edges_double_quote]='a double quote (")'
+fr[edges_double_quote]='un guillemet double (")'
+en[edges_tab]="a tab"
+fr[edges_tab]="une tabulation"
+en[edges_line_break]="a line break"
+fr[edges_line_break]="un saut de ligne"
+en[edges_read_only_build]="The build folder %s is read-only, so nothing can be built there: make it writable, or copy the project to a folder of your own."
+fr[edges_read_only_build]="Le dossier de construction %s est en lecture seule, rien ne peut y être construit : rendez-le modifiable, ou copiez le projet dans un dossier à vous."
+en[edges_waiting]="Another command is building in %s; waiting for it to finish."
+fr[edges_waiting]="Une autre commande construit dans %s ; attente de la fin de celle-ci."
+en[edges_empty_name]="a program's name cannot be empty"
+fr[edges_empty_name]="le nom d'un programme ne peut pas être vide"
+en[edges_no_gallery]="No gallery program at %s: give the gallery built by the test build (build/test/bin/gallery)."
+fr[edges_no_gallery]="Pas de programme gallery à l'emplacement %s : donnez celui de la construction des tests (build/test/bin/gallery)."
+en[edges_folder_not_archive]="%s is a folder, not a source archive (a .tar.gz file)."
+fr[edges_folder_not_archive]="%s est un dossier, pas une archive de sources (un fichier .tar.gz)."
+en[edges_not_archive]="%s is not a source archive (a .tar.gz file that tar can read)."
+fr[edges_not_archive]="%s n'est pas une archive de sources (un fichier .tar.gz que tar sait lire)."
+en[edges_archive_failed]="%s could not be unpacked; nothing of it was kept."
+fr[edges_archive_failed]="%s n'a pas pu être décompressée ; rien n'en a été gardé."

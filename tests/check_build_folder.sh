@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# tools/run.sh and its build folder, in a scratch copy of the tree (a fresh
+# checkout): runs started at once all build and run the program, one after
+# the other (they fought over the folder: "Permission denied",
+# CMake's and ar's errors); then, with the build folder read-only, the
+# program still runs while nothing needs building, and once something does
+# the run says so in one sentence, as it does in a read-only copy of the
+# project that has no build folder yet.
+#
+# The runs have no desktop (DISPLAY unset): the program then ends at once
+# with status 1, and run.sh's line "No desktop could be reached" shows that
+# it was built and started.
+#
+#   check_build_folder.sh
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d /tmp/lesson-build-folder-XXXXXX)
+tree="$work/tree"
+build="$tree/build/run"
+trap 'umount "$build" 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL $*"; status=1; }
+
+mkdir -p "$tree"
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+
+run() { # run <log>: tools/run.sh skeleton without a desktop, its stderr in <log>
+    env -u DISPLAY -u WAYLAND_DISPLAY "$tree/tools/run.sh" skeleton >/dev/null 2>"$1"
+}
+ran() { # ran <status> <log>: the program was built and started
+    [ "$1" -eq 1 ] && grep -q "No desktop could be reached" "$2"
+}
+
+# Three at once, in the fresh copy (before each configure and build took
+# the folder in turn, at least one of three failed in every round tried).
+pids=()
+for which in 1 2 3; do
+    run "$work/run-$which.log" &
+    pids+=($!)
+done
+for which in 1 2 3; do
+    wait "${pids[which - 1]}"
+    code=$?
+    if ran $code "$work/run-$which.log"; then
+        echo "ok runs at once: run $which built and ran the program$(grep -q 'waiting' "$work/run-$which.log" && echo ', after waiting')"
+    else
+        fail "runs at once: run $which ended with $code, said:"
+        grep -v '^\[' "$work/run-$which.log" | head -n 8 | sed 's/^/    /'
+    fi
+done
+
+# The build folder read-only: a read-only mount of it (or, where nothing can
+# be mounted and we are not root, the folder's permissions).
+if mount --bind "$build" "$build" 2>/dev/null && mount -o remount,bind,ro "$build" 2>/dev/null; then
+    how="a read-only mount"
+elif [ "$(id -u)" -ne 0 ]; then
+    chmod -R a-w "$build"
+    how="its permissions"
+else
+    umount "$build" 2>/dev/null
+    echo "skipped the read-only build folder: nothing can be mounted here, and root writes whatever the permissions"
+    exit $status
+fi
+run "$work/read-only.log"
+code=$?
+if ran $code "$work/read-only.log" && ! grep -q -i "cmake\|error" "$work/read-only.log"; then
+    echo "ok read-only build folder ($how), nothing to build: the program ran"
+else
+    fail "read-only build folder ($how), nothing to build: status $code, said:"
+    head -n 8 "$work/read-only.log" | sed 's/^/    /'
+fi
+touch "$tree/programs/skeleton/main.cpp"
+run "$work/stale.log"
+code=$?
+if [ $code -eq 1 ] && [ "$(wc -l <"$work/stale.log")" -eq 1 ] && grep -q "is read-only" "$work/stale.log"; then
+    echo "ok read-only build folder ($how), a source changed: $(cat "$work/stale.log")"
+else
+    fail "read-only build folder ($how), a source changed: status $code, said:"
+    head -n 8 "$work/stale.log" | sed 's/^/    /'
+fi
+
+# A read-only copy of the project with no build folder yet: the same
+# sentence, not mkdir's.
+if [ "$how" = "a read-only mount" ]; then
+    umount "$build"
+    rm -rf "$tree/build"
+    mount --bind "$tree" "$tree" && mount -o remount,bind,ro "$tree"
+    run "$work/no-build.log"
+    code=$?
+    umount "$tree"
+    if [ $code -eq 1 ] && [ "$(wc -l <"$work/no-build.log")" -eq 1 ] && grep -q "is read-only" "$work/no-build.log"; then
+        echo "ok read-only copy, no build folder yet: $(cat "$work/no-build.log")"
+    else
+        fail "read-only copy, no build folder yet: status $code, said:"
+        head -n 8 "$work/no-build.log" | sed 's/^/    /'
+    fi
+fi
+exit $status
