@@ -94,6 +94,8 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    // KEEP_TEST_FILES: keep the folder, for a person to look into
+    // (tests/NOTES.md, "Keeping a test's files").
     if (std::getenv("KEEP_TEST_FILES"))
         return;
     std::string command = "rm -rf " + shell_quoted(path_);
