@@ -186,10 +186,10 @@ void first_frame()
     add(said("hello_window: peak memory at first frame", "hello_window : pic de mémoire à la première image"),
         unit_mib(), median(mem[0]), median(mem[1]), {Target::ratio_at_most, 1.10});
     add(said("(bare + dialog addon linked: start to first red frame)",
-             "(programme nu + addon des boîtes de dialogue lié : du lancement à la première image rouge)"),
+             "(programme nu + module des dialogues natifs lié : du lancement à la première image rouge)"),
         "ms", median(time[2]), median(time[1]), cost);
     add(said("(bare + dialog addon linked: peak memory)",
-             "(programme nu + addon des boîtes de dialogue lié : pic de mémoire)"),
+             "(programme nu + module des dialogues natifs lié : pic de mémoire)"),
         unit_mib(), median(mem[2]), median(mem[1]), cost);
 }
 
@@ -272,7 +272,7 @@ void sprite_bounce()
     for (int i = 0; i < runs; i++)
         with_dialog.push_back(sprite_run(std::string(BENCH_DIR) + "/bare_sprite_dialog", quick ? 2.0 : 3.0).slicing_ms);
     add(said("(bare + dialog addon linked: cutting 32 frames)",
-             "(programme nu + addon des boîtes de dialogue lié : découpe des 32 images)"),
+             "(programme nu + module des dialogues natifs lié : découpe des 32 images)"),
         "ms", median(with_dialog), median(slicing[1]), cost);
 }
 

@@ -20,7 +20,7 @@ set(PROGRAM_ADDONS image primitives)
 set(PROGRAM_ADDON_image "al_load_bitmap reads BMP pictures, after al_init_image_addon()")
 set(PROGRAM_ADDON_primitives "the al_draw_* shapes (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle...), after al_init_primitives_addon()")
 # The same in French, for the messages (Messages.cmake).
-set(PROGRAM_ADDON_image_fr "al_load_bitmap lit des images BMP, après al_init_image_addon()")
+set(PROGRAM_ADDON_image_fr "al_load_bitmap lit les images BMP, après al_init_image_addon()")
 set(PROGRAM_ADDON_primitives_fr "les formes al_draw_* (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle…), après al_init_primitives_addon()")
 
 # The fields of a line, in order.
@@ -83,9 +83,9 @@ function(read_program_list file)
           "programs.list: ${name} names the addon '${addon}'${guess}, which is none of the addons. \
 Name them separated by blanks, from:${known}
 (every program has the core library and the native dialogs without naming them)"
-          "programs.list : ${name} nomme l'addon « ${addon} »${guess_fr}, qui n'est aucun des addons. \
-Nommez-les, séparés par des blancs, parmi :${known_fr}
-(tout programme a la bibliothèque de base et les boîtes de dialogue natives sans les nommer)")
+          "programs.list : ${name} nomme le module « ${addon} »${guess_fr}, qui n'est aucun des modules. \
+Nommez-les séparés par des espaces, parmi :${known_fr}
+(chaque programme a le cœur de la bibliothèque et les dialogues natifs sans les nommer)")
       endif()
     endforeach()
     set(i 1)
