@@ -3,8 +3,12 @@
 //
 //   bench [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]
 //
-// Runs under the X server named by DISPLAY (bench.sh starts one).
+// Runs under the X server named by DISPLAY (bench.sh starts one). Prints a
+// table: each figure, its baseline, how the two compare, the target they
+// are held to and whether it is met. Its lines are in French or English, as
+// the commands' are (tools/messages.h).
 #include "harness.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,18 +69,73 @@ double cpu_seconds(int pid)
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// What a figure is held to, beside its baseline: the program's figure over
+// the baseline's at most, or at least, a ratio; the program's figure less
+// the baseline's at most an amount, in the row's unit; or nothing, for a row
+// that only shows what something costs.
+struct Target {
+    enum Kind { ratio_at_most, ratio_at_least, more_at_most, none } kind;
+    double limit = 0;
+};
+const Target cost = {Target::none};
+
 struct Row {
     std::string measure, unit;
     double program, baseline;
-    std::string target; // e.g. "<= 1.10"
+    Target target;
 };
 std::vector<Row> rows;
 
-void add(const std::string &measure, const std::string &unit, double program, double baseline,
-         const std::string &target)
+void add(const std::string &measure, const std::string &unit, double program, double baseline, Target target)
 {
     rows.push_back({measure, unit, program, baseline, target});
-    std::fprintf(stderr, "  %s: %.4g vs %.4g %s\n", measure.c_str(), program, baseline, unit.c_str());
+    std::fprintf(stderr, said("  %s: %.4g vs %.4g %s\n", "  %s : %.4g contre %.4g %s\n"), measure.c_str(), program,
+                 baseline, unit.c_str());
+}
+
+// The unit of memory, as each language writes it.
+const char *unit_mib()
+{
+    return said("MiB", "Mio");
+}
+
+// The row in the table: the figures, how they compare (their ratio, or
+// their difference for a target of difference), the target, and whether it
+// is met.
+void print_row(const Row &r)
+{
+    const Target &t = r.target;
+    char compared[64], target[64];
+    double difference = r.program - r.baseline, ratio = r.program / r.baseline;
+    if (t.kind == Target::more_at_most)
+        std::snprintf(compared, sizeof compared, "%+.2f %s", difference, r.unit.c_str());
+    else
+        std::snprintf(compared, sizeof compared, "%.3f", ratio);
+    bool met = false;
+    switch (t.kind) {
+    case Target::ratio_at_most:
+        std::snprintf(target, sizeof target, "<= %.2f", t.limit);
+        met = ratio <= t.limit;
+        break;
+    case Target::ratio_at_least:
+        std::snprintf(target, sizeof target, ">= %.2f", t.limit);
+        met = ratio >= t.limit;
+        break;
+    case Target::more_at_most:
+        std::snprintf(target, sizeof target, "<= %+.0f %s", t.limit, r.unit.c_str());
+        met = difference <= t.limit;
+        break;
+    case Target::none:
+        std::snprintf(target, sizeof target, "%s", said("(cost)", "(coût)"));
+        break;
+    }
+    const char *result = "—";
+    if (std::isnan(r.program) || std::isnan(r.baseline))
+        result = said("not measured", "non mesuré");
+    else if (t.kind != Target::none)
+        result = met ? said("met", "atteint") : said("not met", "non atteint");
+    std::printf("| %s | %.4g %s | %.4g %s | %s | %s | %s |\n", r.measure.c_str(), r.program, r.unit.c_str(), r.baseline,
+                r.unit.c_str(), compared, target, result);
 }
 
 std::optional<Window> window_named(Desktop &d, const std::vector<std::string> &names, double seconds)
@@ -95,7 +154,7 @@ std::optional<Window> window_named(Desktop &d, const std::vector<std::string> &n
 
 void first_frame()
 {
-    std::fprintf(stderr, "first frame: hello_window\n");
+    std::fputs(said("first frame: hello_window\n", "première image : hello_window\n"), stderr);
     // In turns: the program, the bare program, the bare program linked with
     // the native dialog addon.
     const std::string programs[3] = {"hello_window", std::string(BENCH_DIR) + "/bare_first_frame",
@@ -122,10 +181,16 @@ void first_frame()
         time[k].push_back(ms);
         mem[k].push_back(mib);
     }
-    add("hello_window: start to first red frame", "ms", median(time[0]), median(time[1]), "<= 1.10");
-    add("hello_window: peak memory at first frame", "MiB", median(mem[0]), median(mem[1]), "<= 1.10");
-    add("(bare + dialog addon linked: start to first red frame)", "ms", median(time[2]), median(time[1]), "(cost)");
-    add("(bare + dialog addon linked: peak memory)", "MiB", median(mem[2]), median(mem[1]), "(cost)");
+    add(said("hello_window: start to first red frame", "hello_window : du lancement à la première image rouge"), "ms",
+        median(time[0]), median(time[1]), {Target::ratio_at_most, 1.10});
+    add(said("hello_window: peak memory at first frame", "hello_window : pic de mémoire à la première image"),
+        unit_mib(), median(mem[0]), median(mem[1]), {Target::ratio_at_most, 1.10});
+    add(said("(bare + dialog addon linked: start to first red frame)",
+             "(programme nu + module des dialogues natifs lié : du lancement à la première image rouge)"),
+        "ms", median(time[2]), median(time[1]), cost);
+    add(said("(bare + dialog addon linked: peak memory)",
+             "(programme nu + module des dialogues natifs lié : pic de mémoire)"),
+        unit_mib(), median(mem[2]), median(mem[1]), cost);
 }
 
 // --- sprite_bounce ---------------------------------------------------------
@@ -175,7 +240,9 @@ SpriteFigures sprite_run(const std::string &program, double seconds)
 
 void sprite_bounce()
 {
-    std::fprintf(stderr, "sprite_bounce: pass rate, processor, slicing\n");
+    std::fputs(said("sprite_bounce: pass rate, processor, slicing\n",
+                    "sprite_bounce : rythme des passages, processeur, découpe\n"),
+               stderr);
     std::vector<double> rate[2], cpu[2], slicing[2];
     int runs = quick ? 1 : 3;
     // A short round first, unmeasured, to warm the caches; then in turns,
@@ -186,26 +253,32 @@ void sprite_bounce()
         int bare = (i + i / 2) % 2;
         SpriteFigures f =
             sprite_run(bare ? std::string(BENCH_DIR) + "/bare_sprite" : "sprite_bounce", quick ? 5.0 : 10.0);
-        std::fprintf(stderr, "    %s: %.2f /s, %.1f %%, %.1f ms\n", bare ? "bare" : "program", f.passes_per_second,
-                     f.cpu_share * 100, f.slicing_ms);
+        std::fprintf(stderr, said("    %s: %.2f /s, %.1f %%, %.1f ms\n", "    %s : %.2f /s, %.1f %%, %.1f ms\n"),
+                     bare ? said("bare", "nu") : said("program", "programme"), f.passes_per_second, f.cpu_share * 100,
+                     f.slicing_ms);
         rate[bare].push_back(f.passes_per_second);
         cpu[bare].push_back(f.cpu_share * 100);
         slicing[bare].push_back(f.slicing_ms);
     }
-    add("sprite_bounce: passes per second", "/s", median(rate[0]), median(rate[1]), ">= 0.97");
-    add("sprite_bounce: processor use", "% of a core", median(cpu[0]), median(cpu[1]), "<= 1.05");
-    add("sprite_bounce: cutting 32 frames", "ms", median(slicing[0]), median(slicing[1]), "<= 1.10");
+    add(said("sprite_bounce: passes per second", "sprite_bounce : passages par seconde"), "/s", median(rate[0]),
+        median(rate[1]), {Target::ratio_at_least, 0.97});
+    add(said("sprite_bounce: processor use", "sprite_bounce : usage du processeur"), said("% of a core", "% d'un cœur"),
+        median(cpu[0]), median(cpu[1]), {Target::ratio_at_most, 1.05});
+    add(said("sprite_bounce: cutting 32 frames", "sprite_bounce : découpe des 32 images"), "ms", median(slicing[0]),
+        median(slicing[1]), {Target::ratio_at_most, 1.10});
 
     // What linking the native dialog addon, as the lessons do, costs the cut.
     std::vector<double> with_dialog;
     for (int i = 0; i < runs; i++)
         with_dialog.push_back(sprite_run(std::string(BENCH_DIR) + "/bare_sprite_dialog", quick ? 2.0 : 3.0).slicing_ms);
-    add("(bare + dialog addon linked: cutting 32 frames)", "ms", median(with_dialog), median(slicing[1]), "(cost)");
+    add(said("(bare + dialog addon linked: cutting 32 frames)",
+             "(programme nu + module des dialogues natifs lié : découpe des 32 images)"),
+        "ms", median(with_dialog), median(slicing[1]), cost);
 }
 
 void soak()
 {
-    std::fprintf(stderr, "sprite_bounce: 10 minutes\n");
+    std::fputs(said("sprite_bounce: 10 minutes\n", "sprite_bounce : 10 minutes\n"), stderr);
     Desktop d;
     Process p("sprite_bounce", {.cwd = PROGRAM_DIR, .hook = false});
     auto w = window_named(d, {"sprite_bounce"}, 10);
@@ -216,7 +289,8 @@ void soak()
     sleep_for(540);
     double at_10 = peak_mib(p.pid());
     quit_with_escape(d, p, *w);
-    add("sprite_bounce: peak memory, 10 min against 1 min", "MiB", at_10, at_1, "<= +1 MiB");
+    add(said("sprite_bounce: peak memory, 10 min against 1 min", "sprite_bounce : pic de mémoire, 10 min contre 1 min"),
+        unit_mib(), at_10, at_1, {Target::more_at_most, 1});
 }
 
 // --- Pointer to picture ------------------------------------------------------
@@ -255,7 +329,7 @@ double pointer_latency(const std::string &program, const std::vector<std::string
 
 void pointer_to_picture()
 {
-    std::fprintf(stderr, "pointer move to picture\n");
+    std::fputs(said("pointer move to picture\n", "du mouvement du pointeur à l'image\n"), stderr);
     // box_overlap: the square moves between two places away from the
     // rectangle; the probe is inside the square's new place.
     std::vector<double> box[2], tri[2];
@@ -276,8 +350,10 @@ void pointer_to_picture()
                                             bare ? std::vector<std::string>{"triangle"} : std::vector<std::string>{},
                                             100, 100, 557, 355, 0, 0, false));
     }
-    add("box_overlap: pointer move to new picture", "ms", median(box[0]), median(box[1]), "<= 1.10");
-    add("shape_probe: pointer move to new picture", "ms", median(tri[0]), median(tri[1]), "<= 1.10");
+    add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
+        "ms", median(box[0]), median(box[1]), {Target::ratio_at_most, 1.10});
+    add(said("shape_probe: pointer move to new picture", "shape_probe : du mouvement du pointeur à la nouvelle image"),
+        "ms", median(tri[0]), median(tri[1]), {Target::ratio_at_most, 1.10});
 }
 
 // --- Passes per second of the spinning loops ---------------------------------
@@ -310,15 +386,20 @@ double pass_rate(const std::string &program, const std::string &call, const std:
 
 void pass_rates()
 {
-    std::fprintf(stderr, "passes per second\n");
+    std::fputs(said("passes per second\n", "passages par seconde\n"), stderr);
     struct Pair {
         const char *measure, *program, *baseline_mode, *call;
     };
     const Pair pairs[] = {
-        {"box_overlap at rest: passes per second", "box_overlap", "rest", "al_get_keyboard_state"},
-        {"key_limiter: passes per second", "key_limiter", "keys", "al_get_keyboard_state"},
-        {"button_limiter: passes per second", "button_limiter", "buttons", "al_get_mouse_state"},
-        {"button count asked per button: passes per second", "", "buttons_ask", "al_get_mouse_state"},
+        {said("box_overlap at rest: passes per second", "box_overlap au repos : passages par seconde"), "box_overlap",
+         "rest", "al_get_keyboard_state"},
+        {said("key_limiter: passes per second", "key_limiter : passages par seconde"), "key_limiter", "keys",
+         "al_get_keyboard_state"},
+        {said("button_limiter: passes per second", "button_limiter : passages par seconde"), "button_limiter",
+         "buttons", "al_get_mouse_state"},
+        {said("button count asked per button: passes per second",
+              "nombre de boutons demandé à chaque bouton : passages par seconde"),
+         "", "buttons_ask", "al_get_mouse_state"},
     };
     for (const Pair &pair : pairs) {
         std::vector<double> v[2];
@@ -331,7 +412,8 @@ void pass_rates()
             else
                 v[0].push_back(pass_rate(pair.program, pair.call));
         }
-        add(pair.measure, "/s", median(v[0]), median(v[1]), *pair.program ? ">= 0.90" : "(cost)");
+        add(pair.measure, "/s", median(v[0]), median(v[1]),
+            *pair.program ? Target{Target::ratio_at_least, 0.90} : cost);
     }
 }
 
@@ -367,13 +449,14 @@ double key_latency(bool bare)
 
 void key_press_to_line()
 {
-    std::fprintf(stderr, "key press to line\n");
+    std::fputs(said("key press to line\n", "de la touche à la ligne\n"), stderr);
     std::vector<double> v[2];
     for (int i = 0; i < 4; i++) {
         int bare = i % 2;
         v[bare].push_back(key_latency(bare));
     }
-    add("key_limiter: key press to its line", "ms", median(v[0]), median(v[1]), "<= 1.10");
+    add(said("key_limiter: key press to its line", "key_limiter : de l'appui sur la touche à sa ligne"), "ms",
+        median(v[0]), median(v[1]), {Target::ratio_at_most, 1.10});
 }
 
 } // namespace
@@ -400,15 +483,10 @@ int main(int argc, char **argv)
     if (with_soak)
         soak();
 
-    std::printf("| Measure | Program | Baseline | Ratio | Target |\n|---|---|---|---|---|\n");
-    for (const Row &r : rows) {
-        // The soak row compares by difference, every other row by ratio.
-        bool difference = r.target == "<= +1 MiB";
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, difference ? "%+.2f MiB" : "%.3f",
-                      difference ? r.program - r.baseline : r.program / r.baseline);
-        std::printf("| %s | %.4g %s | %.4g %s | %s | %s |\n", r.measure.c_str(), r.program, r.unit.c_str(), r.baseline,
-                    r.unit.c_str(), ratio, r.target.c_str());
-    }
+    std::printf("%s|---|---|---|---|---|---|\n",
+                said("| Measure | Program | Baseline | Compared | Target | Result |\n",
+                     "| Mesure | Programme | Référence | Comparaison | Objectif | Résultat |\n"));
+    for (const Row &r : rows)
+        print_row(r);
     return 0;
 }

@@ -10,6 +10,7 @@
 # targets that make the files the program reads, so they are made first.
 
 include(${CMAKE_CURRENT_LIST_DIR}/AllegroFromSource.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Messages.cmake)
 find_package(PkgConfig REQUIRED)
 
 # One Allegro module, as the target PkgConfig::<var>. A static Allegro (the
@@ -22,9 +23,11 @@ find_package(PkgConfig REQUIRED)
 # keep CMake's ordinary output (standard output) out of sight.
 function(allegro_module_missing module)
   if(LESSONS_ALLEGRO_STATIC)
-    message(FATAL_ERROR "pkg-config finds no ${module} (5.2.7 or later) in the Allegro built from source "
-                        "(${LESSONS_ALLEGRO_PREFIX}): that build has only the core, image, primitives, native "
-                        "dialog and main modules.")
+    lessons_message(FATAL_ERROR
+      "pkg-config finds no ${module} (5.2.7 or later) in the Allegro built from source \
+(${LESSONS_ALLEGRO_PREFIX}): that build has only the core, image, primitives, native dialog and main modules."
+      "pkg-config ne trouve pas ${module} (5.2.7 ou plus récent) dans l'Allegro construit depuis ses sources \
+(${LESSONS_ALLEGRO_PREFIX}) : cette construction n'a que les modules core, image, primitives, native dialog et main.")
   endif()
   # The core's package holds the modules that need no other library.
   if(module MATCHES "^allegro(_primitives|_main|_color|_font|_memfile)?-5$")
@@ -32,9 +35,12 @@ function(allegro_module_missing module)
   else()
     string(REGEX REPLACE "^allegro_(.*)-5$" "liballegro-\\15-dev" package "${module}")
   endif()
-  message(FATAL_ERROR "pkg-config finds no ${module} (Allegro 5.2.7 or later), which the build needs. On Debian "
-                      "or Ubuntu it comes with the package ${package}: apt-get install ${package} "
-                      "(tools/run.sh installs it for you).")
+  lessons_message(FATAL_ERROR
+    "pkg-config finds no ${module} (Allegro 5.2.7 or later), which the build needs. On Debian \
+or Ubuntu it comes with the package ${package}: apt-get install ${package} (tools/run.sh installs it for you)."
+    "pkg-config ne trouve pas ${module} (Allegro 5.2.7 ou plus récent), dont la construction a besoin. \
+Sous Debian ou Ubuntu, il vient avec le paquet ${package} : apt-get install ${package} \
+(tools/run.sh l'installe pour vous).")
 endfunction()
 
 function(allegro_module var module)

@@ -8,6 +8,9 @@
 #   check_folder_names.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The build's answers, in English (cmake/Messages.cmake) whatever the locale.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 work=$(mktemp -d /tmp/lesson-names-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -26,7 +29,7 @@ while IFS= read -r line; do
     tree="$work/$name"
     mkdir -p "$tree/programs"
     # What the commands and CMake read before they would build.
-    cp -R "$root/tools" "$root/bench" "$tree/"
+    cp -R "$root/tools" "$root/bench" "$root/cmake" "$tree/"
     cp "$root/CMakeLists.txt" "$tree/"
     cp "$root/programs/programs.list" "$tree/programs/"
     shown=$(printf '%q' "$name")

@@ -8,6 +8,9 @@
 #   check_modules.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The build's answers, in English (cmake/Messages.cmake) whatever the locale.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 scratch=$(mktemp -d /tmp/modules-test-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 status=0

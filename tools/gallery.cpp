@@ -10,6 +10,7 @@
 //
 //   gallery <out folder> <name> <steps>
 #include "harness.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +44,12 @@ bool run_command(const std::vector<std::string> &args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Says that a picture was written, or could not be.
+void said_written(bool ok, const std::string &file)
+{
+    std::fprintf(stderr, ok ? said("wrote %s\n", "écrit : %s\n") : said("FAILED %s\n", "ÉCHEC : %s\n"), file.c_str());
+}
+
 // The picture, with the lines the program wrote on its terminal, if any,
 // under it, as a terminal shows them.
 bool save(const std::string &file, const Image &shot, const std::string &terminal = "")
@@ -60,7 +67,7 @@ bool save(const std::string &file, const Image &shot, const std::string &termina
     }
     args.insert(args.end(), {"-append", out_dir + "/" + file});
     bool ok = run_command(args);
-    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+    said_written(ok, file);
     return ok;
 }
 
@@ -187,7 +194,9 @@ bool play(Lesson &run, const std::vector<std::string> &step)
 int main(int argc, char **argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <out folder> <name> <steps>\n", argv[0]);
+        std::fprintf(stderr,
+                     said("usage: %s <out folder> <name> <steps>\n", "utilisation : %s <dossier> <nom> <étapes>\n"),
+                     argv[0]);
         return 2;
     }
     out_dir = argv[1];
@@ -215,13 +224,18 @@ int main(int argc, char **argv)
         for (int i = 0; i < 1500 && !d.window_manager(); i++)
             sleep_for(0.02);
         if (!d.window_manager())
-            std::fprintf(stderr, "no window manager: the pictures have no frames\n");
+            std::fputs(said("no window manager: the pictures have no frames\n",
+                            "aucun gestionnaire de fenêtres : les images n'ont pas de cadre\n"),
+                       stderr);
     }
     try {
         Lesson run(name, options, start);
         for (const auto &step : steps)
             if (!play(run, step)) {
-                std::fprintf(stderr, "FAILED %s: the program never saw the step '%s'\n", name.c_str(), step[0].c_str());
+                std::fprintf(stderr,
+                             said("FAILED %s: the program never saw the step '%s'\n",
+                                  "ÉCHEC de %s : le programme n'a jamais vu l'étape « %s »\n"),
+                             name.c_str(), step[0].c_str());
                 failures++;
             }
         if (start.loop)
@@ -272,12 +286,15 @@ int main(int argc, char **argv)
                     after_turn = 30;
             }
             if (after_turn != 0)
-                std::fprintf(stderr, "%s: no turn seen in the motion pictures\n", name.c_str());
+                std::fprintf(stderr,
+                             said("%s: no turn seen in the motion pictures\n",
+                                  "%s : aucun rebond vu dans les images du mouvement\n"),
+                             name.c_str());
             std::vector<std::string> args = {"convert", "-delay", "5", "-loop", "0"};
             args.insert(args.end(), frames.begin(), frames.end());
             args.insert(args.end(), {"-resize", "50%", "-layers", "Optimize", out_dir + "/" + name + ".gif"});
             bool ok = run_command(args);
-            std::fprintf(stderr, "%s %s.gif\n", ok ? "wrote" : "FAILED", name.c_str());
+            said_written(ok, name + ".gif");
             failures += !ok;
         }
 
@@ -287,7 +304,7 @@ int main(int argc, char **argv)
             run.p().wait(30);
         failures += !save(name + ".png", shot, run.p().out());
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "FAILED %s: %s\n", name.c_str(), e.what());
+        std::fprintf(stderr, said("FAILED %s: %s\n", "ÉCHEC de %s : %s\n"), name.c_str(), e.what());
         failures++;
     }
 
@@ -308,7 +325,10 @@ int main(int argc, char **argv)
             failures += !save(name + "_error.png", shot);
             d.close_message_box(title);
         } else {
-            std::fprintf(stderr, "FAILED %s: no error box without its data\n", name.c_str());
+            std::fprintf(stderr,
+                         said("FAILED %s: no error box without its data\n",
+                              "ÉCHEC de %s : aucune boîte d'erreur sans ses données\n"),
+                         name.c_str());
             failures++;
         }
         p.wait(30);

@@ -76,7 +76,7 @@ done
 if [ $status -ne 0 ]; then
     say pictures_failed
 elif [ "$out" = "$root/docs" ]; then
-    cmake -P "$root/tools/programs.cmake"
+    cmake_quietly cmake -P "$root/tools/programs.cmake"
     message pictures_done "$out"
 fi
 exit $status

@@ -88,6 +88,8 @@ TempDir::TempDir()
     if (!mkdtemp(name))
         throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
     path_ = name;
+    // KEEP_TEST_FILES: keep the folder, for a person to look into, however
+    // the test ends (tests/NOTES.md, "Keeping a test's files").
     if (!std::getenv("KEEP_TEST_FILES"))
         remove_at_the_end(path_);
 }

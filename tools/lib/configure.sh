@@ -31,7 +31,47 @@ configure_build() {
             flock "$dir" rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
         fi
     fi
-    flock "$dir" cmake -S "$top" -B "$dir" "$@" >/dev/null
+    cmake_quietly flock "$dir" cmake -S "$top" -B "$dir" "$@"
+}
+
+# cmake_quietly <command ...>: runs a command that runs CMake ("cmake ...",
+# "flock <folder> cmake ...") with its standard output out of sight, as the
+# commands keep it, and its standard error shown through cmake_refusals;
+# returns the command's status.
+cmake_quietly() {
+    local said status=0
+    said=$("$@" 2>&1 >/dev/null) || status=$?
+    [ -z "$said" ] || cmake_refusals <<<"$said" >&2
+    return $status
+}
+
+# CMake frames a message(FATAL_ERROR) with lines of its own, in English
+# whatever the locale: "CMake Error at <file>:<line> (message):" above the
+# text, which it wraps and indents by two blanks (with two blanks after
+# each sentence), and "Call Stack (most recent call first):" and the calls
+# below. The refusals of cmake/Messages.cmake are in the learner's words
+# already: cmake_refusals shows them as they were written, without that
+# frame, and passes everything else on as CMake wrote it.
+cmake_refusals() {
+    awk '
+    function flush() {
+        if (text == "") return
+        while (match(text, /[.?!]  /)) text = substr(text, 1, RSTART) " " substr(text, RSTART + 3)
+        print text
+        text = ""
+    }
+    state == 0 && /^CMake Error at (.*\/)?cmake\/Messages\.cmake:[0-9]+ \(message\):$/ { state = 1; next }
+    state == 1 && /^Call Stack \(most recent call first\):$/ { flush(); state = 2; next }
+    state == 1 {
+        line = substr($0, 3)
+        if (line ~ /^ *$/) flush()               # between two paragraphs
+        else if (line ~ /^ /) { flush(); print line }   # a line CMake keeps as it is
+        else text = text == "" ? line : text " " line   # a paragraph CMake wrapped
+        next
+    }
+    state == 2 && (/^  [^ ].*:[0-9]+ \(.*\)$/ || /^ *$/) { next }
+    { state = 0; print }
+    END { flush() }'
 }
 
 # build_in <build folder> [cmake --build option ...]: builds in a folder that

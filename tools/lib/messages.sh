@@ -4,7 +4,10 @@
 # languages a desktop may set, names French before English (except under
 # the C locale, as gettext does); English otherwise. Sourced by the
 # commands and by the helpers of tools/lib/ that speak (sourcing it twice
-# does no harm).
+# does no harm). The C++ tools (tools/messages.h) and the build
+# (cmake/Messages.cmake) choose their language by the same rule: a change
+# to lessons_french goes there too (tests/check_tool_languages.sh checks
+# that the three agree).
 #
 #   say KEY [ARG ...]       the message KEY on standard error, its %s filled
 #                           from the arguments, as printf does
