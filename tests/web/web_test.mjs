@@ -1,13 +1,13 @@
-// The web build's tests: each lesson's page in headless Chromium (Debian's,
-// driven through its DevTools protocol by puppeteer-core), served from
-// build/web on 127.0.0.1 by this script. As on the desktop, every wait is
+// The web build's tests: each lesson's page in a headless browser (Debian's
+// Chromium or Firefox ESR, driven by puppeteer-core), served from build/web
+// on 127.0.0.1 by this script. As on the desktop, every wait is
 // for a condition: what the program last read (the page's lessonSeen, which
 // the web shim updates each time the program yields), a line in the output
 // panel, a pixel of the canvas, the program's end. Never a fixed time.
 //
 //   node tests/web/web_test.mjs <build/web> [case ...]
-// with LESSONS_NODE_MODULES (where puppeteer-core and pngjs are) and
-// LESSONS_CHROMIUM (the browser) set; tests/web/run.sh sets both.
+// with LESSONS_NODE_MODULES (where puppeteer-core, pngjs and axe-core are),
+// LESSONS_ENGINE and LESSONS_BROWSER (below) set; tests/web/run.sh sets them.
 import { createRequire } from "node:module";
 import { createServer } from "node:http";
 import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSync, statSync } from "node:fs";
@@ -40,18 +40,41 @@ const server = createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
-// --- The browser ------------------------------------------------------------
-// No GPU here: WebGL on the software renderer. The network flags keep
-// Chromium from calling out (the machine has no network).
+// --- The browser ---------------------------------------------------------------
+// LESSONS_ENGINE names the engine: "chromium" (Debian's, driven through its
+// DevTools protocol) or "firefox" (Debian's Firefox ESR, through WebDriver
+// BiDi), both by puppeteer-core; LESSONS_BROWSER is its executable.
+// Chromium: no GPU here, so WebGL on the software renderer; the network
+// flags keep it from calling out (the machine has no network). Firefox
+// needs an X server for WebGL (tests/web/run.sh gives it Xvfb), headless or
+// not.
+const engine = process.env.LESSONS_ENGINE || "chromium";
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--disable-quic", "--window-size=1300,1000"];
 if (process.getuid?.() === 0)
   args.push("--no-sandbox"); // Chromium refuses to start as root with its sandbox
-const launch = (extra = []) => puppeteer.launch({ executablePath: process.env.LESSONS_CHROMIUM, headless: true,
-                                                  args: [...args, ...extra], defaultViewport: { width: 1300, height: 1000 } });
+// `withoutWebGL`: the browser as one whose WebGL is switched off.
+const launch = (withoutWebGL = false) => puppeteer.launch(engine === "firefox"
+  ? { browser: "firefox", executablePath: process.env.LESSONS_BROWSER, headless: true,
+      extraPrefsFirefox: withoutWebGL ? { "webgl.disabled": true } : {}, defaultViewport: { width: 1300, height: 1000 } }
+  : { executablePath: process.env.LESSONS_BROWSER, headless: true, args: [...args, ...(withoutWebGL ? ["--disable-webgl"] : [])],
+      defaultViewport: { width: 1300, height: 1000 } });
 const browser = await launch();
 let noWebGL = null; // a second browser, started by the case that needs it
+
+// The keys by the names the tests use. Firefox's driver knows no "Space"
+// (a " " is the space bar) and sends "Enter" as the keypad's: WebDriver's
+// "Return" (U+E006) is the main Enter key.
+const keyNames = engine === "firefox" ? { Space: " ", Enter: "\uE006" } : {};
+const keyName = (name) => keyNames[name] || name;
+// Touch: only Chromium's driver emulates a touch screen (Firefox's cannot
+// synthesize a touch: NS_ERROR_ILLEGAL_VALUE).
+const touch = engine === "chromium";
+// The cases an engine's driver cannot run, and why (the run says so).
+const cannot = {
+  firefox: { touch_keys: "its driver emulates no touch screen" },
+};
 
 // --- What a test uses ------------------------------------------------------
 // The library's key codes, as the web shim reports them.
@@ -107,12 +130,21 @@ class Lesson {
     const now = (await this.seen()).keyboardReads;
     await this.until((wanted) => window.Module.lessonSeen.keyboardReads >= wanted, now + n);
   }
+  down(name) {
+    return this.page.keyboard.down(keyName(name));
+  }
+  up(name) {
+    return this.page.keyboard.up(keyName(name));
+  }
+  press(name) {
+    return this.page.keyboard.press(keyName(name));
+  }
   async keyDown(name, code) {
-    await this.page.keyboard.down(name);
+    await this.down(name);
     await this.until((k) => window.Module.lessonSeen.keys.includes(k), code);
   }
   async keyUp(name, code) {
-    await this.page.keyboard.up(name);
+    await this.up(name);
     await this.until((k) => !window.Module.lessonSeen.keys.includes(k), code);
   }
   output() {
@@ -130,10 +162,12 @@ class Lesson {
       return { x: r.left, y: r.top, width: r.width, height: r.height };
     });
   }
-  // Where window pixel (x, y) is on the page: the middle of the pixel.
+  // Where window pixel (x, y) is on the page: the page pixel that holds the
+  // middle of the window's pixel.
   async clientPoint(x, y) {
     const c = await this.canvasBox();
-    return [c.x + ((x + 0.5) * c.width) / 800, c.y + ((y + 0.5) * c.height) / 600];
+    // A whole pixel of the page: Firefox's driver rounds a fractional one.
+    return [Math.floor(c.x + ((x + 0.5) * c.width) / 800), Math.floor(c.y + ((y + 0.5) * c.height) / 600)];
   }
   // Moves the pointer to (x, y) of the canvas and waits until the program
   // has read it there, then for two more passes (the picture is shown).
@@ -168,9 +202,9 @@ class Lesson {
   }
   // Escape held until the program has ended; its exit status.
   async quit() {
-    await this.page.keyboard.down("Escape");
+    await this.down("Escape");
     const status = await this.waitExit();
-    await this.page.keyboard.up("Escape");
+    await this.up("Escape");
     return status;
   }
   close() {
@@ -629,30 +663,30 @@ const cases = {
       const focus = () => run.page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
       check((await focus()) === "canvas", `${l.lang}: the canvas does not have the keys on load (${await focus()})`);
       // Shortcuts: the page does not take them from the browser.
-      for (const combo of [["F5"], ["Control", "KeyL"]]) {
+      for (const combo of [["F5"], ["Control", "l"]]) {
         for (const k of combo)
-          await run.page.keyboard.down(k);
+          await run.down(k);
         for (const k of combo.slice().reverse())
-          await run.page.keyboard.up(k);
+          await run.up(k);
       }
       const taken = await run.page.evaluate(() => window.lessonKeyEvents
         .filter((e) => e.type === "keydown" && (e.code === "F5" || e.code === "KeyL") && e.defaultPrevented).map((e) => e.code));
       check(taken.length === 0, `${l.lang}: the page kept ${taken} from the browser`);
       // Held while the focus goes: the program sees the key let go.
       await run.keyDown("ArrowUp", key.up);
-      await run.page.keyboard.press("Tab");
+      await run.press("Tab");
       check((await focus()) !== "canvas", `${l.lang}: Tab did not leave the canvas`);
       await run.until((k) => !window.Module.lessonSeen.keys.includes(k), key.up);
-      await run.page.keyboard.up("ArrowUp");
+      await run.up("ArrowUp");
       const hint = await run.page.evaluate(() => document.getElementById("lesson-keys").textContent);
       const click = l.lang === "fr" ? "cliquez sur l'image" : "click the picture";
       check(hint.toLowerCase().includes(click), `${l.lang}: with the keys elsewhere the page says "${hint}"`);
       // A key pressed elsewhere does not reach the program.
       const before = await run.count("touche DOWN pressee");
-      await run.page.keyboard.down("ArrowDown");
+      await run.down("ArrowDown");
       await run.passes(200);
       check(!(await run.seen()).keys.includes(key.down), `${l.lang}: the program saw Down pressed outside its picture`);
-      await run.page.keyboard.up("ArrowDown");
+      await run.up("ArrowDown");
       check((await run.count("touche DOWN pressee")) === before, `${l.lang}: a line for a key pressed outside the picture`);
       // A click gives the keys back.
       const [cx, cy] = await run.clientPoint(400, 300);
@@ -666,7 +700,7 @@ const cases = {
       // or more), and Tab gets round the whole page.
       const seen = new Set();
       for (let i = 0; i < 80; i++) {
-        await run.page.keyboard.press("Tab");
+        await run.press("Tab");
         const f = await run.page.evaluate(() => {
           const e = document.activeElement;
           if (!e || e === document.body)
@@ -698,7 +732,7 @@ const cases = {
       await run.until(() => !document.getElementById("lesson-box").hidden);
       const focus = await run.page.evaluate(() => document.activeElement.id);
       check(focus === "lesson-box-ok", `the box's OK does not have the focus (${focus})`);
-      await run.page.keyboard.press(k);
+      await run.press(k);
       check((await run.waitExit()) === 1, `${k}: not status 1`);
       check(await run.page.evaluate(() => document.getElementById("lesson-box").hidden), `${k}: the box is still there`);
     }
@@ -773,7 +807,7 @@ const cases = {
   // browser cannot show the lesson and what to try; the status says so.
   async no_webgl() {
     if (!noWebGL)
-      noWebGL = await launch(["--disable-webgl"]);
+      noWebGL = await launch(true);
     let run = null;
     for (const [name, l] of [["hello_window", languages[1]], ["key_limiter", languages[0]]]) {
       if (run)
@@ -985,8 +1019,11 @@ const cases = {
   async small_screens() {
     const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
     let run = null;
-    for (const viewport of [{ width: 360, height: 640, ...phone }, { width: 390, height: 844, ...phone },
-                            { width: 800, height: 600 }, { width: 1024, height: 768 }, { width: 1280, height: 610 }]) {
+    const sizes = [{ width: 360, height: 640, ...phone }, { width: 390, height: 844, ...phone },
+                   { width: 800, height: 600 }, { width: 1024, height: 768 }, { width: 1280, height: 610 }];
+    if (!touch)
+      console.log(`  small_screens: the phones (360 and 390 wide, touch) are left out: ${engine}'s driver emulates no touch screen`);
+    for (const viewport of sizes.filter((v) => touch || !v.hasTouch)) {
       if (run)
         await run.close();
       const size = `${viewport.width} x ${viewport.height}`;
@@ -1153,6 +1190,10 @@ let failed = 0;
 for (const [name, test] of Object.entries(cases)) {
   if (only.length && !only.includes(name))
     continue;
+  if ((cannot[engine] || {})[name]) {
+    console.log(`skip ${name} in ${engine}: ${cannot[engine][name]}`);
+    continue;
+  }
   const start = Date.now();
   let run = null;
   try {
@@ -1183,5 +1224,5 @@ await browser.close();
 if (noWebGL)
   await noWebGL.close();
 server.close();
-console.log(failed ? `${failed} web test(s) failed` : "every web test passed");
+console.log(failed ? `${failed} web test(s) failed in ${engine}` : `every web test passed in ${engine}`);
 process.exit(failed ? 1 : 0);

@@ -30,6 +30,9 @@ wine_packages="wine wine64 $windows_packages"
 # The web build (Emscripten), and the browser its tests drive.
 web_packages="emscripten"
 browser_packages="chromium"
+# Firefox ESR for the web tests, and the virtual X server that gives it
+# WebGL.
+firefox_packages="firefox-esr xvfb"
 
 need_packages() {
     # The groups: what each is for, its apt-get options, its missing packages.
