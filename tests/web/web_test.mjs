@@ -15,6 +15,7 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
+import { launchWebDriver } from "./webdriver_page.mjs";
 
 const require = createRequire(join(process.env.LESSONS_NODE_MODULES, "/"));
 const puppeteer = require("puppeteer-core");
@@ -49,13 +50,18 @@ const base = `http://127.0.0.1:${server.address().port}`;
 // needs an X server for WebGL (tests/web/run.sh gives it Xvfb), headless or
 // not.
 const engine = process.env.LESSONS_ENGINE || "chromium";
+// WebKitGTK has no headless mode and only a W3C WebDriver (WebKitWebDriver,
+// LESSONS_WEBDRIVER): it runs under Xvfb through tests/web/webdriver_page.mjs.
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--disable-quic", "--window-size=1300,1000"];
 if (process.getuid?.() === 0)
   args.push("--no-sandbox"); // Chromium refuses to start as root with its sandbox
 // `withoutWebGL`: the browser as one whose WebGL is switched off.
-const launch = (withoutWebGL = false) => puppeteer.launch(engine === "firefox"
+const launch = (withoutWebGL = false) => engine === "webkit"
+  ? launchWebDriver(require("selenium-webdriver"), PNG, { driver: process.env.LESSONS_WEBDRIVER,
+      browser: process.env.LESSONS_BROWSER, args: withoutWebGL ? ["--enable-webgl=false"] : [] })
+  : puppeteer.launch(engine === "firefox"
   ? { browser: "firefox", executablePath: process.env.LESSONS_BROWSER, headless: true,
       extraPrefsFirefox: withoutWebGL ? { "webgl.disabled": true } : {}, defaultViewport: { width: 1300, height: 1000 } }
   : { executablePath: process.env.LESSONS_BROWSER, headless: true, args: [...args, ...(withoutWebGL ? ["--disable-webgl"] : [])],
@@ -69,11 +75,15 @@ let noWebGL = null; // a second browser, started by the case that needs it
 const keyNames = engine === "firefox" ? { Space: " ", Enter: "\uE006" } : {};
 const keyName = (name) => keyNames[name] || name;
 // Touch: only Chromium's driver emulates a touch screen (Firefox's cannot
-// synthesize a touch: NS_ERROR_ILLEGAL_VALUE).
+// synthesize a touch: NS_ERROR_ILLEGAL_VALUE; WebDriver has none).
 const touch = engine === "chromium";
+// WebKitWebDriver lets go of every mouse button as button 0 (the left): a
+// right or middle button it presses stays held for the page.
+const allButtons = engine !== "webkit";
 // The cases an engine's driver cannot run, and why (the run says so).
 const cannot = {
   firefox: { touch_keys: "its driver emulates no touch screen" },
+  webkit: { touch_keys: "WebDriver emulates no touch screen" },
 };
 
 // --- What a test uses ------------------------------------------------------
@@ -89,8 +99,9 @@ class Lesson {
     const lesson = new Lesson();
     current = lesson;
     lesson.page = await (options.browser || browser).newPage();
-    if (options.viewport)
-      await lesson.page.setViewport(options.viewport);
+    // (WebKit's one window is set back to the usual size for every page.)
+    if (options.viewport || engine === "webkit")
+      await lesson.page.setViewport(options.viewport || { width: 1300, height: 1000 });
     lesson.errors = [];
     lesson.missing = []; // answers 404: every file a page asks for is there
     lesson.page.on("pageerror", (e) => lesson.errors.push(String(e)));
@@ -193,8 +204,10 @@ class Lesson {
         return img;
     }
   }
+  // The exit status, or null while the program runs (WebDriver gives
+  // undefined as null).
   exitStatus() {
-    return this.page.evaluate(() => window.Module.lessonExitStatus);
+    return this.page.evaluate(() => (window.Module.lessonExitStatus === undefined ? null : window.Module.lessonExitStatus));
   }
   async waitExit() {
     return this.until(() => window.Module.lessonExitStatus !== undefined && { status: window.Module.lessonExitStatus })
@@ -448,7 +461,8 @@ const cases = {
         await run.firstPass();
         const input = await run.page.$("#lesson-own-sheet");
         await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, `${n}.bmp`))]);
-        check(run.page.url().endsWith("?sheet=mine"), `the page went to ${run.page.url()}`);
+        const url = await run.page.evaluate(() => location.href);
+        check(url.endsWith("?sheet=mine"), `the page went to ${url}`);
         if (heading) {
           await run.until(() => !document.getElementById("lesson-box").hidden);
           const box = await run.page.evaluate(() => [document.getElementById("lesson-box-title").textContent,
@@ -491,7 +505,7 @@ const cases = {
       await run.passes(100);
       await run.keyUp(name, code);
     }
-    check((await run.exitStatus()) === undefined, "another key ended it");
+    check((await run.exitStatus()) === null, "another key ended it");
     const status = await run.quit();
     check(status === 0, `Escape: exit status ${status}`);
     return run;
@@ -532,7 +546,7 @@ const cases = {
                                                document.getElementById("lesson-box-heading").textContent]);
     check(box[0] === "ERREUR" && box[1] === "al_load_bitmap()", `the box says ${JSON.stringify(box)}`);
     check((await run.output())[0] === "ERREUR: al_load_bitmap()", `the panel says ${(await run.output())[0]}`);
-    check((await run.exitStatus()) === undefined, "it ended before OK");
+    check((await run.exitStatus()) === null, "it ended before OK");
     await run.page.click("#lesson-box-ok");
     const status = await run.waitExit();
     check(status === 1, `exit status ${status} after OK`);
@@ -562,7 +576,9 @@ const cases = {
     await run.firstPass();
     await run.point(400, 300);
     // The browser's left, right and middle buttons: the library's 1, 2, 3.
-    for (const [button, number] of [["left", 1], ["right", 2], ["middle", 3]]) {
+    if (!allButtons)
+      console.log(`  button_limiter: the left button only: ${engine}'s driver lets go of every button as the left one`);
+    for (const [button, number] of [["left", 1], ["right", 2], ["middle", 3]].slice(0, allButtons ? 3 : 1)) {
       const bit = 1 << (number - 1);
       await run.page.mouse.down({ button });
       await run.until((b) => (window.Module.lessonSeen.buttons & b) !== 0, bit);
@@ -752,7 +768,10 @@ const cases = {
     await run.page.mouse.down({ button: "right" });
     await run.until(() => (window.Module.lessonSeen.buttons & 2) !== 0);
     await run.page.mouse.up({ button: "right" });
-    await run.until(() => (window.Module.lessonSeen.buttons & 2) === 0);
+    if (allButtons)
+      await run.until(() => (window.Module.lessonSeen.buttons & 2) === 0);
+    else
+      console.log(`  context_menu: the release is not checked: ${engine}'s driver lets go of every button as the left one`);
     const menus = await run.page.evaluate(() => window.lessonMenus.map((e) => e.defaultPrevented));
     check(menus.length > 0 && menus.every((p) => p), `the browser's menu was let open: ${JSON.stringify(menus)}`);
     check((await run.quit()) === 0, "Escape: not status 0");
@@ -838,15 +857,14 @@ const cases = {
     for (const l of languages) {
       if (run)
         await run.close();
-      const scripts = [];
       run = await Lesson.open(`shape_probe${l.suffix}`);
-      run.page.on("request", (r) => scripts.push(r.url()));
       await run.until(() => document.readyState === "complete");
       const warned = l.lang === "fr" ? /clignot/i : /flash/i;
       const page = await run.page.evaluate(() => {
         const w = document.getElementById("lesson-warning");
         return { warning: w && !w.hidden ? w.textContent : "", started: window.Module.lessonSeen !== undefined,
-                 script: Array.from(document.scripts).some((s) => /shape_probe\.js/.test(s.src)) };
+                 script: Array.from(document.scripts).some((s) => /shape_probe\.js/.test(s.src)) ||
+                   performance.getEntriesByType("resource").some((e) => /shape_probe\.js/.test(e.name)) };
       });
       check(warned.test(page.warning), `${l.lang}: no warning on the page: "${page.warning}"`);
       check(!page.started && !page.script, `${l.lang}: the program started before the learner chose to`);
@@ -854,7 +872,8 @@ const cases = {
       check(box.inside, `${l.lang}: the start button is not in view`);
       await run.start();
       await run.firstPass();
-      check(scripts.some((u) => u.endsWith("/shape_probe.js")), `${l.lang}: the program's script was not loaded`);
+      const loaded = await run.page.evaluate(() => performance.getEntriesByType("resource").map((e) => e.name));
+      check(loaded.filter((u) => u.endsWith("/shape_probe.js")).length === 1, `${l.lang}: the program's script loaded ${loaded}`);
     }
     check((await run.quit()) === 0, "Escape: not status 0");
     const row = (file) => readFileSync(join(project, file), "utf8").split("\n").find((line) => line.includes("`shape_probe`"));
@@ -941,10 +960,10 @@ const cases = {
       // An empty file: a line, and the page stays as it was.
       const input = await run.page.$("#lesson-own-sheet");
       await input.uploadFile(join(folder, "vide.bmp"));
-      await run.until(() => document.querySelector("#lesson-output .lesson-error"));
+      await run.until(() => document.querySelector("#lesson-output .lesson-error") !== null);
       const line = (await run.output()).pop();
       check(/empty/.test(line), `an empty file gets the line "${line}"`);
-      check(!run.page.url().includes("sheet=mine"), "an empty file started the program again");
+      check(!(await run.page.evaluate(() => location.href)).includes("sheet=mine"), "an empty file started the program again");
       // The learner's own file: its name on the page, and the way back.
       await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, "ma planche.bmp"))]);
       await run.firstPass();
@@ -958,7 +977,7 @@ const cases = {
       check(/sans/.test(u.used) && u.back === "sprite_bounce.fr.html", `the start without its sheet says ${JSON.stringify(u)}`);
       await run.close();
       run = await Lesson.open("sprite_bounce", "?sheet=mine");
-      await run.until(() => document.querySelector("#lesson-output .lesson-error"));
+      await run.until(() => document.querySelector("#lesson-output .lesson-error") !== null);
       const none = await run.page.evaluate(() => ({ line: document.getElementById("lesson-output").textContent,
                                                      started: window.Module.lessonSeen !== undefined }));
       check(!none.started && /pick/.test(none.line), `a start without a stored sheet: ${JSON.stringify(none)}`);

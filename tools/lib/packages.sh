@@ -33,6 +33,9 @@ browser_packages="chromium"
 # Firefox ESR for the web tests, and the virtual X server that gives it
 # WebGL.
 firefox_packages="firefox-esr xvfb"
+# WebKitGTK's WebDriver (its MiniBrowser comes with the library), also under
+# Xvfb.
+webkit_packages="webkit2gtk-driver xvfb"
 
 need_packages() {
     # The groups: what each is for, its apt-get options, its missing packages.
