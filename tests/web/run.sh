@@ -17,7 +17,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
 # virtual screen.
 export XVFB_SCREEN=1920x1200x24
-[ -f "$root/build/web/index.html" ] || { echo "No web build in $root/build/web: run tools/build-web.sh first." >&2; exit 2; }
+[ -f "$root/build/web/index.html" ] || { say web_tests_no_build "$root/build/web"; exit 2; }
 engines=${LESSONS_WEB_ENGINES:-chromium firefox webkit}
 for engine in $engines; do
     case $engine in
