@@ -483,15 +483,45 @@ const cases = {
     return run;
   },
 
+  // Red for five seconds. The tab keeps the lesson's title, and the
+  // program's window title is shown above the canvas, as its window's
+  // title bar; once ended, its last picture stays, dimmed, under the status.
   async hello_window() {
     const run = await Lesson.open("hello_window");
     const img = await run.captureWhen((i) => countColour(i, red) === 800 * 600);
     console.log(`  hello_window: first frame ${Date.now() - run.started} ms after the page was asked for`);
     check(countColour(img, red) === 800 * 600, `${800 * 600 - countColour(img, red)} pixels are not pure red`);
+    const t = await run.page.evaluate(() => {
+      const b = document.getElementById("lesson-window-title").getBoundingClientRect();
+      const c = document.getElementById("canvas").getBoundingClientRect();
+      return { tab: document.querySelector("title").textContent, bar: document.getElementById("lesson-window-title").textContent,
+               above: b.bottom <= c.top + 0.5 && b.height >= 16, width: Math.round(b.width) };
+    });
+    check(t.tab === "2. hello_window - Allegro lessons in the browser", `the tab's title is "${t.tab}"`);
+    check(t.bar === "Premier programme !", `the title bar says "${t.bar}"`);
+    check(t.above && t.width === 800, `the title bar is not above the canvas: ${JSON.stringify(t)}`);
     const status = await run.waitExit();
     const seconds = (Date.now() - run.started) / 1000;
     check(status === 0, `exit status ${status}`);
     check(seconds >= 5, `it ended after ${seconds} s`);
+    // The end: the picture, dimmed, with the status over it.
+    const c = await run.page.evaluate(() => {
+      const r = document.getElementById("lesson-stage").getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    check(c.width === 800 && c.height === 600, `the picture is ${c.width} x ${c.height} once ended`);
+    const clip = { x: Math.round(c.x), y: Math.round(c.y), width: 800, height: 600 };
+    const png = PNG.sync.read(await run.page.screenshot({ clip }));
+    const corner = [png.data[0], png.data[1], png.data[2]];
+    check(corner[0] > 40 && corner[0] < 200 && corner[1] < 20 && corner[2] < 20, `the corner is ${corner}, not dimmed red`);
+    const end = await run.page.evaluate(() => {
+      const e = document.getElementById("lesson-end");
+      const r = e.getBoundingClientRect(), c = document.getElementById("lesson-stage").getBoundingClientRect();
+      return { text: e.textContent, shown: !e.hidden && r.top >= c.top && r.bottom <= c.bottom,
+               status: document.getElementById("lesson-status").textContent };
+    });
+    check(end.shown && end.text === end.status && end.status.includes("exit status 0"),
+          `the end is not said over the picture: ${JSON.stringify(end)}`);
     return run;
   },
 
@@ -778,50 +808,8 @@ const cases = {
     return run;
   },
 
-  // --- Title, end, no WebGL -----------------------------------------------
-  // The tab keeps the lesson's title; the program's window title is shown
-  // above the canvas, as its window's title bar.
-  async window_title() {
-    const run = await Lesson.open("hello_window");
-    await run.captureWhen((i) => countColour(i, red) === 800 * 600);
-    const t = await run.page.evaluate(() => ({ tab: document.querySelector("title").textContent,
-                                               bar: document.getElementById("lesson-window-title").textContent }));
-    check(t.tab === "2. hello_window - Allegro lessons in the browser", `the tab's title is "${t.tab}"`);
-    check(t.bar === "Premier programme !", `the title bar says "${t.bar}"`);
-    const bar = await run.page.evaluate(() => {
-      const b = document.getElementById("lesson-window-title").getBoundingClientRect();
-      const c = document.getElementById("canvas").getBoundingClientRect();
-      return { above: b.bottom <= c.top + 0.5 && b.height >= 16, width: Math.round(b.width) };
-    });
-    check(bar.above && bar.width === 800, `the title bar is not above the canvas: ${JSON.stringify(bar)}`);
-    check((await run.waitExit()) === 0, "not status 0");
-    return run;
-  },
-
-  // An ended program leaves its last picture, dimmed, under the status.
-  async ended() {
-    const run = await Lesson.open("hello_window");
-    check((await run.waitExit()) === 0, "not status 0");
-    const c = await run.page.evaluate(() => {
-      const r = document.getElementById("lesson-stage").getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height };
-    });
-    check(c.width === 800 && c.height === 600, `the picture is ${c.width} x ${c.height} once ended`);
-    const clip = { x: Math.round(c.x), y: Math.round(c.y), width: 800, height: 600 };
-    const png = PNG.sync.read(await run.page.screenshot({ clip }));
-    const corner = [png.data[0], png.data[1], png.data[2]];
-    check(corner[0] > 40 && corner[0] < 200 && corner[1] < 20 && corner[2] < 20, `the corner is ${corner}, not dimmed red`);
-    const end = await run.page.evaluate(() => {
-      const e = document.getElementById("lesson-end");
-      const r = e.getBoundingClientRect(), c = document.getElementById("lesson-stage").getBoundingClientRect();
-      return { text: e.textContent, shown: !e.hidden && r.top >= c.top && r.bottom <= c.bottom,
-               status: document.getElementById("lesson-status").textContent };
-    });
-    check(end.shown && end.text === end.status && end.status.includes("exit status 0"),
-          `the end is not said over the picture: ${JSON.stringify(end)}`);
-    return run;
-  },
-
+  // --- No WebGL ---------------------------------------------------------------
+  // (The title bar and the ended program's picture: hello_window above.)
   // Without WebGL the page says, in its language, within seconds, that this
   // browser cannot show the lesson and what to try; the status says so.
   async no_webgl() {
@@ -1165,9 +1153,10 @@ const cases = {
           faults.push(`${name}${l.suffix}: no live region: ${named.live}`);
         await run.close();
       }
-      run = await Lesson.open(`hello_window${l.suffix}`);
-      await run.waitExit();
-      await audit(`hello_window${l.suffix} (ended)`);
+      run = await Lesson.open(`key_limiter${l.suffix}`);
+      await run.firstPass();
+      await run.quit();
+      await audit(`key_limiter${l.suffix} (ended)`);
       await run.close();
       run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp");
       await run.until(() => !document.getElementById("lesson-box").hidden);
