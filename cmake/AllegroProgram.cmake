@@ -99,7 +99,7 @@ if(EMSCRIPTEN)
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
       -sEXPORTED_RUNTIME_METHODS=FS
-      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit")
+      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit,--wrap=al_destroy_display")
   # The Closure compiler shortens the program's script (the names the page
   # and the shim share are kept: common/web/closure_externs.js).
   # tools/build-web.sh installs it from npm, names it in EM_CLOSURE_COMPILER

@@ -55,6 +55,19 @@ function(check_program_form name text)
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
+# French sets a narrow no-break space (U+202F) before : ; ! ? and inside
+# « », and writes "…" and "512 × 256": the list's French texts are written
+# with plain spaces and set here, by the same rule as the web pages'
+# (common/web/make_pages.mjs).
+function(french_typeset text out)
+  string(REGEX REPLACE " ([:;!?])" " \\1" text "${text}")
+  string(REPLACE " »" " »" text "${text}")
+  string(REPLACE "« " "« " text "${text}")
+  string(REPLACE "..." "…" text "${text}")
+  string(REGEX REPLACE "([0-9]) x ([0-9])" "\\1 × \\2" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 set(table "| # | Program | File | What it shows | Controls | What to try |\n|---|---|---|---|---|---|\n")
 set(table_fr "| # | Programme | Fichier | Ce qu'il montre | Commandes | À essayer |\n|---|---|---|---|---|---|\n")
 set(gallery "")
@@ -71,22 +84,25 @@ foreach(name IN LISTS PROGRAM_NAMES)
   endif()
   set(file "[`programs/${name}/main.cpp`](programs/${name}/main.cpp)")
   string(APPEND table "| ${n} | `${name}` (${kind}) | ${file} | ${PROGRAM_${name}_SHOWS} | ${PROGRAM_${name}_CONTROLS} | ${PROGRAM_${name}_TRY} |\n")
-  string(APPEND table_fr "| ${n} | `${name}` (${kind_fr}) | ${file} | ${PROGRAM_${name}_SHOWS_FR} | ${PROGRAM_${name}_CONTROLS_FR} | ${PROGRAM_${name}_TRY_FR} |\n")
+  french_typeset("${PROGRAM_${name}_SHOWS_FR}" shows_fr)
+  french_typeset("${PROGRAM_${name}_CONTROLS_FR}" controls_fr)
+  french_typeset("${PROGRAM_${name}_TRY_FR}" try_fr)
+  string(APPEND table_fr "| ${n} | `${name}` (${kind_fr}) | ${file} | ${shows_fr} | ${controls_fr} | ${try_fr} |\n")
   # The pictures hold no words: the English caption describes the picture
   # for those who cannot see it.
   string(APPEND gallery "**${n}. `${name}`**: ${PROGRAM_${name}_TRY}\n\n![${name}: ${PROGRAM_${name}_CAPTION}](docs/${name}.png)\n\n")
-  string(APPEND gallery_fr "**${n}. `${name}`** : ${PROGRAM_${name}_TRY_FR}\n\n![${name}](docs/${name}.png)\n\n")
+  string(APPEND gallery_fr "**${n}. `${name}`** : ${try_fr}\n\n![${name}](docs/${name}.png)\n\n")
   # The pictures the gallery's steps ask for besides the window's.
   set(pictures "${name}.png")
   string(REPLACE ", " ";" steps "${PROGRAM_${name}_GALLERY}")
   if("motion" IN_LIST steps)
     string(APPEND gallery "In motion:\n\n![${name} in motion](docs/${name}.gif)\n\n")
-    string(APPEND gallery_fr "En mouvement :\n\n![${name} en mouvement](docs/${name}.gif)\n\n")
+    string(APPEND gallery_fr "En mouvement :\n\n![${name} en mouvement](docs/${name}.gif)\n\n")
     list(APPEND pictures "${name}.gif")
   endif()
   if("without-data" IN_LIST steps)
     string(APPEND gallery "Started without its data:\n\n![${name} without its data](docs/${name}_error.png)\n\n")
-    string(APPEND gallery_fr "Lancé sans ses données :\n\n![${name} sans ses données](docs/${name}_error.png)\n\n")
+    string(APPEND gallery_fr "Lancé sans ses données :\n\n![${name} sans ses données](docs/${name}_error.png)\n\n")
     list(APPEND pictures "${name}_error.png")
   endif()
 

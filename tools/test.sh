@@ -118,7 +118,7 @@ if [ -n "${ALLEGRO_SOURCES:-}" ] && [ -n "${SDL_SOURCE:-}" ]; then
     echo "== Web build (Emscripten, Allegro from $newest on SDL2 from $SDL_SOURCE)"
     if "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE"; then
         lane_done "Web build"
-        echo "== Web tests (headless Chromium)"
+        echo "== Web tests (Chromium and Firefox ESR)"
         "$root/tests/web/run.sh" || status=1
         lane_done "Web tests"
     else

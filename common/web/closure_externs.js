@@ -6,6 +6,7 @@ lessonShared.lessonSeen;
 lessonShared.lessonPage;
 lessonShared.lessonExitStatus;
 lessonShared.ended;
+lessonShared.closing;
 lessonShared.showBox;
 lessonShared.boxOpen;
 lessonShared.openLog;

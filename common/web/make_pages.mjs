@@ -27,32 +27,50 @@ const programs = readFileSync(join(root, "programs", "programs.list"), "utf8").s
 // The list's texts are the desktop's. Where a page differs (no window close
 // button, no terminal, no native windows), these take their place, and the
 // difference is said once, on the page where it applies (note).
+// keys: the keys the lesson reads, which a touch screen gets as buttons
+// (every lesson but hello_window reads Escape). devices: where a keyboard
+// or a mouse is needed. warning: shown before the program starts, which
+// it does only when the learner chooses to.
 const web = {
   skeleton: {
+    devices: "Holding \"any other key\" needs a keyboard.",
+    devices_fr: "Maintenir « une autre touche » demande un clavier.",
     try: "Hold any other key: nothing happens.",
     try_fr: "Maintenez une autre touche : rien ne se passe.",
     note: "On a desktop, its window's close button does nothing either: the program reads no events. A page has no such button.",
     note_fr: "Sur un bureau, le bouton de fermeture de sa fenêtre ne fait rien non plus : le programme ne lit aucun événement. Une page n'a pas ce bouton.",
   },
+  hello_window: {
+    keys: [],
+    devices: "It reads neither the keyboard nor the mouse: it works the same on a touch screen.",
+    devices_fr: "Il ne lit ni le clavier ni la souris : il marche de même sur un écran tactile.",
+  },
   key_limiter: {
+    keys: ["ArrowUp", "ArrowRight", "ArrowDown", "ArrowLeft", "Escape"],
     shows: "Polling the keyboard state with a counter per key: a held arrow key is reported in the output panel a limited number of times per press.",
     shows_fr: "Interroger l'état du clavier avec un compteur par touche : une flèche maintenue est signalée dans le panneau de sortie un nombre limité de fois par appui.",
     note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
     note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
   },
   button_limiter: {
+    devices: "Buttons 2 and 3 (right and middle) need a mouse.",
+    devices_fr: "Les boutons 2 et 3 (droit et milieu) demandent une souris.",
     controls: "Mouse buttons over the picture, Escape quits.",
     controls_fr: "Boutons de la souris sur l'image, Échap quitte.",
     note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
     note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
   },
   mouse_log: {
+    keys: ["Enter", "Escape"],
     shows: "Text output without a console: the log \"Ma console\" gets a line for every new pointer position.",
     shows_fr: "Écrire du texte sans console : le journal « Ma console » reçoit une ligne à chaque nouvelle position du pointeur.",
     note: "On a desktop, \"Ma console\" is a native window of its own; here, the log panel beside the picture.",
     note_fr: "Sur un bureau, « Ma console » est une fenêtre native à part ; ici, le panneau de journal à côté de l'image.",
   },
   shape_probe: {
+    keys: ["Enter", "Escape"],
+    warning: "Warning: flashing. While the pointer is inside the triangle, it changes colour some 50 times a second, in large swings of brightness: far more than the 3 flashes a second that people with photosensitive epilepsy can safely watch. Start it only if flashing is safe for you; move the pointer out of the triangle to stop it.",
+    warning_fr: "Attention : clignotements. Tant que le pointeur est dans le triangle, celui-ci change de couleur quelque 50 fois par seconde, avec de grands écarts de luminosité : bien plus que les 3 éclairs par seconde que les personnes atteintes d'épilepsie photosensible peuvent regarder sans danger. Ne le lancez que si les clignotements sont sans danger pour vous ; sortez le pointeur du triangle pour les arrêter.",
     note: "The browser's C library has its own rand(): the first triangle is not the one Linux or Windows shows.",
     note_fr: "La bibliothèque C du navigateur a son propre rand() : le premier triangle n'est pas celui de Linux ou de Windows.",
   },
@@ -71,13 +89,33 @@ const words = {
   en: {
     lang: "en", suffix: "", other: "fr", colon: ": ", otherName: "Français", title: "Allegro lessons in the browser",
     index: "All the lessons", previous: "Previous", next: "Next", controls: "Controls:", try: "Try:",
-    loading: "Loading...", running: "Running.",
+    loading: "Loading…", running: "Running.",
     ended: "The program has ended (exit status @STATUS@). Reload the page to start it again.",
+    waiting: "Not started: read the warning on the picture first.",
+    start: "I have read the warning: start the program",
+    failed: "The program stopped on an error of the page: @ERROR@",
+    notStarted: "Not started.",
+    noWebGL: "Cannot start: this browser gives the page no WebGL.",
+    noWebGLText: "This browser cannot show the lesson: the library draws with WebGL, which this browser does not give the page (switched off, or not offered for this computer's graphics). Try: turning on hardware acceleration in the browser's settings and reloading; another browser (Firefox, Chromium, Safari or Edge); or the lesson on your own computer: tools/run.sh @NAME@.",
+    keysHere: "The keys go to the program while its picture has the focus (the yellow frame). Tab leaves it.",
+    keysElsewhere: "The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
+    devices: "Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
+    devicesTouch: "On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
+    canvas: "The program's window (800 × 600)", touchKeys: "The keys the program reads", lessons: "Lessons",
+    clear: "Clear",
+    keyNames: { ArrowUp: "Up", ArrowRight: "Right", ArrowDown: "Down", ArrowLeft: "Left", Enter: "Enter", Escape: "Escape" },
+    sheetDrawn: "Sheet: the drawn one (all_sprites.bmp, which the build made).",
+    sheetMine: "Sheet: your file “@FILE@”, as all_sprites.bmp.",
+    sheetNone: "Sheet: none (started without all_sprites.bmp).",
+    back: "Start it again with the drawn sheet",
+    mineEmpty: "The file @FILE@ is empty: pick a BMP sheet (the program was not started with it).",
+    mineUnreadable: "The file @FILE@ could not be read: pick it again, or another (the program was not started with it).",
+    mineGone: "This tab holds no sheet of yours any more: pick the file again.",
     output: "Output (standard output and standard error)", source: "The lesson's code",
     sections: { "Start-up": "Start-up", Loop: "Loop", "Draw and show": "Draw and show", Teardown: "Teardown" },
     shared: "shared by every program",
     atHome: "On your own computer, in the project's folder:",
-    without: "Start it without its sheet", mine: "Use my own sheet (a BMP file of at least 512 x 256):",
+    without: "Start it without its sheet", mine: "Use my own sheet (a BMP file of at least 512 × 256):",
     mineNote: "The file stays on your computer: the page reads it and hands it to the program as all_sprites.bmp.",
     mineTooBig: "This file is too large to hand to the page (at most @MAX@ MB).",
     intro: "@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
@@ -89,13 +127,33 @@ const words = {
   fr: {
     lang: "fr", suffix: ".fr", other: "en", colon: " : ", otherName: "English", title: "Les leçons Allegro dans le navigateur",
     index: "Toutes les leçons", previous: "Précédente", next: "Suivante", controls: "Commandes :",
-    try: "À essayer :", loading: "Chargement...", running: "En cours.",
+    try: "À essayer :", loading: "Chargement…", running: "En cours.",
     ended: "Le programme est terminé (code de sortie @STATUS@). Rechargez la page pour le relancer.",
+    waiting: "Pas encore lancé : lisez d'abord l'avertissement sur l'image.",
+    start: "J'ai lu l'avertissement : lancer le programme",
+    failed: "Le programme s'est arrêté sur une erreur de la page : @ERROR@",
+    notStarted: "Pas lancé.",
+    noWebGL: "Impossible de lancer : ce navigateur ne donne pas de WebGL à la page.",
+    noWebGLText: "Ce navigateur ne peut pas montrer la leçon : la bibliothèque dessine avec WebGL, que ce navigateur ne donne pas à la page (désactivé, ou refusé pour la carte graphique de cet ordinateur). À essayer : activer l'accélération matérielle dans les réglages du navigateur puis recharger ; un autre navigateur (Firefox, Chromium, Safari ou Edge) ; ou la leçon sur votre ordinateur : tools/run.sh @NAME@.",
+    keysHere: "Les touches vont au programme tant que son image a le focus (le cadre jaune). Tab en sort.",
+    keysElsewhere: "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre.",
+    devices: "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image.",
+    devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
+    canvas: "La fenêtre du programme (800 × 600)", touchKeys: "Les touches que lit le programme", lessons: "Leçons",
+    clear: "Effacer",
+    keyNames: { ArrowUp: "Haut", ArrowRight: "Droite", ArrowDown: "Bas", ArrowLeft: "Gauche", Enter: "Entrée", Escape: "Échap" },
+    sheetDrawn: "Planche : celle qui est dessinée (all_sprites.bmp, faite par la construction).",
+    sheetMine: "Planche : votre fichier « @FILE@ », sous le nom all_sprites.bmp.",
+    sheetNone: "Planche : aucune (lancé sans all_sprites.bmp).",
+    back: "Le relancer avec la planche dessinée",
+    mineEmpty: "Le fichier @FILE@ est vide : choisissez une planche BMP (le programme n'a pas été lancé avec).",
+    mineUnreadable: "Le fichier @FILE@ n'a pas pu être lu : choisissez-le à nouveau, ou un autre (le programme n'a pas été lancé avec).",
+    mineGone: "Cet onglet ne garde plus de planche à vous : choisissez à nouveau le fichier.",
     output: "Sortie (sortie standard et erreur standard)", source: "Le code de la leçon",
     sections: { "Start-up": "Démarrage", Loop: "Boucle", "Draw and show": "Dessin", Teardown: "Fin" },
     shared: "commun à tous les programmes",
     atHome: "Sur votre ordinateur, dans le dossier du projet :",
-    without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (un fichier BMP d'au moins 512 x 256) :",
+    without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (un fichier BMP d'au moins 512 × 256) :",
     mineNote: "Le fichier reste sur votre ordinateur : la page le lit et le donne au programme sous le nom all_sprites.bmp.",
     mineTooBig: "Ce fichier est trop gros pour la page (@MAX@ Mo au plus).",
     intro: "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
@@ -105,12 +163,28 @@ const words = {
   },
 };
 
+// The texts are written with plain spaces; here they are set as each
+// language sets them: on every page "…" and "512 × 256", and in French a
+// narrow no-break space (U+202F) before : ; ! ? and inside « ».
+// tools/programs.cmake sets README.fr.md's blocks by the same rule.
+function typeset(value, language) {
+  if (typeof value !== "string")
+    return Array.isArray(value) ? value : value && Object.fromEntries(Object.entries(value).map(([k, v]) => [k, typeset(v, language)]));
+  let t = value.replace(/\.\.\./g, "…").replace(/(\d) x (\d)/g, "$1\u00A0×\u00A0$2");
+  if (language === "fr")
+    t = t.replace(/ ([:;!?»])/g, "\u202F$1").replace(/« /g, "«\u202F");
+  return t;
+}
+for (const language of Object.keys(words))
+  words[language] = typeset(words[language], language);
+
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
-// A text of the list or of the table above, in a language ("" or "_fr").
+// A text of the list or of the table above, in a language ("" or "_fr"),
+// set in that language.
 function text(program, field, language) {
   const key = language === "fr" ? `${field}_fr` : field;
   const own = web[program.name] || {};
-  return own[key] !== undefined ? own[key] : program[key] || "";
+  return typeset(own[key] !== undefined ? own[key] : program[key] || "", language);
 }
 const fill = (template, fields) =>
   Object.entries(fields).reduce((page, [name, value]) => page.split(`@${name}@`).join(value), template);
@@ -164,6 +238,9 @@ function sourceSection(name, language) {
 const template = readFileSync(join(root, "common", "web", "page.html"), "utf8");
 mkdirSync(join(out, "pictures"), { recursive: true });
 const sheetMax = 8; // MB: what the page hands over through the browser's session storage
+// The library's codes of the keys a touch screen gets as buttons: the page
+// waits until the program has read a key down before it lets it go.
+const allegroKeys = { Escape: 59, Enter: 67, ArrowLeft: 82, ArrowRight: 83, ArrowUp: 84, ArrowDown: 85 };
 
 for (const language of ["en", "fr"]) {
   const w = words[language];
@@ -178,21 +255,44 @@ for (const language of ["en", "fr"]) {
       links.push(`<a rel="next" href="${page(programs[i + 1].name)}">${escape(w.next)}${w.colon}${programs[i + 1].name} →</a>`);
     links.push(`<a hreflang="${other.lang}" lang="${other.lang}" href="${name}${other.suffix}.html">${w.otherName}</a>`);
     const own = web[name] || {};
-    const note = language === "fr" ? own.note_fr : own.note;
+    const note = text(program, "note", language);
     let extra = "";
     if (program.data.split(/\s+/).includes("all_sprites.bmp")) {
-      extra = `<p class="lesson-sheet"><a id="lesson-without" href="${page(name)}?without=all_sprites.bmp">${escape(w.without)}</a></p>\n` +
+      extra = `<p class="lesson-sheet" id="lesson-sheet-used"></p>\n` +
+              `<p class="lesson-sheet"><a id="lesson-back" href="${page(name)}" hidden>${escape(w.back)}</a></p>\n` +
+              `<p class="lesson-sheet"><a id="lesson-without" href="${page(name)}?without=all_sprites.bmp">${escape(w.without)}</a></p>\n` +
               `<p class="lesson-sheet"><label for="lesson-own-sheet">${escape(w.mine)}</label> ` +
               `<input type="file" id="lesson-own-sheet" accept=".bmp,image/bmp"><br><small>${escape(w.mineNote)}</small></p>`;
     }
+    const warning = text(program, "warning", language);
+    const keys = own.keys || ["Escape"];
+    const touchKeys = keys.map((k) => `<button type="button" data-code="${k}" data-key="${allegroKeys[k]}">` +
+                                      `${escape(w.keyNames[k])}</button>`).join("");
+    const devices = text(program, "devices", language);
+    // The words the page's script shows, in this page's language.
+    const pageWords = {
+      name, running: w.running, ended: w.ended, loading: w.loading, waiting: w.waiting, failed: w.failed,
+      notStarted: w.notStarted, noWebGL: w.noWebGL, noWebGLText: w.noWebGLText.replace("@NAME@", name),
+      keysHere: w.keysHere, keysElsewhere: w.keysElsewhere,
+      devicesTouch: [keys.length ? w.devicesTouch : "", devices].filter(Boolean).join(" "),
+      sheetDrawn: w.sheetDrawn, sheetMine: w.sheetMine, sheetNone: w.sheetNone, mineEmpty: w.mineEmpty,
+      mineUnreadable: w.mineUnreadable, mineGone: w.mineGone, sheetMax,
+      mineTooBig: w.mineTooBig.replace("@MAX@", String(sheetMax)),
+    };
     writeFileSync(join(out, page(name)), fill(template, {
       LANG: w.lang, NAME: name, NUMBER: String(i + 1), NAV: links.join(" · "),
       SHOWS: escape(text(program, "shows", language)), CONTROLS: escape(text(program, "controls", language)),
       TRY: escape(text(program, "try", language)), NOTE: note ? `<p class="lesson-note">${escape(note)}</p>` : "",
       EXTRA: extra, WORD_CONTROLS: escape(w.controls), WORD_TRY: escape(w.try), WORD_OUTPUT: escape(w.output),
-      WORD_LOADING: escape(w.loading), WORD_RUNNING: JSON.stringify(w.running), WORD_ENDED: JSON.stringify(w.ended),
-      WORD_TOO_BIG: JSON.stringify(w.mineTooBig.replace("@MAX@", String(sheetMax))), SHEET_MAX: String(sheetMax),
+      WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas),
+      WORD_TOUCH_KEYS: escape(w.touchKeys), WORD_LESSONS: escape(w.lessons), TOUCH_KEYS: touchKeys,
+      DEVICES: escape([keys.length ? w.devices : "", devices].filter(Boolean).join(" ")),
+      WARNING: warning ? `<div id="lesson-warning" role="region" aria-labelledby="lesson-warning-text">` +
+                         `<p id="lesson-warning-text">${escape(warning)}</p>` +
+                         `<button type="button" id="lesson-start">${escape(w.start)}</button></div>` : "",
       AT_HOME: `${escape(w.atHome)} <code>tools/run.sh ${name}</code>`, TITLE: escape(w.title),
+      // JSON inside a script element: no "<" that could end it.
+      WORDS: JSON.stringify(pageWords).replace(/</g, "\\u003c"),
       // Last, so that nothing in the code is taken for a field.
       SOURCE: sourceSection(name, language),
     }));
@@ -215,25 +315,38 @@ for (const language of ["en", "fr"]) {
 <html lang="${w.lang}">
 <head>
 <meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${escape(w.title)}</title>
+<link rel="icon" href="favicon.svg" type="image/svg+xml">
 <style>
   body { font-family: sans-serif; background: #222; color: #eee; margin: 1em; }
   a { color: #9cf; }
+  :focus-visible { outline: 3px solid #fc3; outline-offset: 2px; }
+  .lessons { overflow-x: auto; }
+  img { max-width: 100%; height: auto; }
   td, th { border-top: 1px solid #555; padding: 0.4em; vertical-align: top; text-align: left; }
   table { border-collapse: collapse; }
 </style>
 </head>
 <body>
-<p><a hreflang="${other.lang}" lang="${other.lang}" href="index${other.suffix}.html">${w.otherName}</a></p>
+<nav aria-label="${escape(w.otherName)}"><a hreflang="${other.lang}" lang="${other.lang}" href="index${other.suffix}.html">${w.otherName}</a></nav>
+<main>
 <h1>${escape(w.title)}</h1>
 <p>${escape(fill(w.intro, { COUNT: w.numbers[programs.length - 1] || String(programs.length) }))}</p>
+<div class="lessons">
 <table>
-<tr>${w.table.map((h) => `<th>${escape(h)}</th>`).join("")}</tr>
+<tr>${w.table.map((h) => `<th scope="col">${escape(h)}</th>`).join("")}</tr>
 ${rows}</table>
+</div>
+</main>
 </body>
 </html>
 `);
 }
+
+// The pages' icon (a browser asks for one): a red window, as hello_window's.
+writeFileSync(join(out, "favicon.svg"), '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 12">' +
+              '<rect width="16" height="12" fill="#445"/><rect y="2" width="16" height="10" fill="#d00"/></svg>\n');
 
 // The highlighter's colours, the one file of it the pages need.
 copyFileSync(join(modules, "highlight.js", "styles", "github-dark.css"), join(out, "highlight.css"));

@@ -11,6 +11,10 @@
 //    where it was. (sprite_bounce rests with al_rest, which yields too.)
 // 2. The native dialog addon has no web form: the page draws the message
 //    box and the text log, and the functions below ask it to.
+// 3. A desktop gives the keys to the window that has the focus: here the
+//    library's SDL2 port is asked to listen on the canvas alone, so the
+//    keys reach the program only while its canvas has the focus, and the
+//    page keeps the program's last picture when it closes its window.
 //
 // Each time it yields, the shim also puts what the program last read on
 // the page (Module.lessonSeen): the web tests use it to know that the
@@ -97,6 +101,18 @@ void __wrap_exit(int status)
     emscripten_force_exit(status);
 }
 
+// The window's last picture stays on the page once it closes.
+EM_JS(void, page_closing, (), { Module.lessonPage.closing(); });
+void __real_al_destroy_display(ALLEGRO_DISPLAY *display);
+void __wrap_al_destroy_display(ALLEGRO_DISPLAY *display)
+{
+    page_closing();
+    __real_al_destroy_display(display);
+}
+
+// SDL's own (its header is not on the programs' include path).
+int SDL_SetHint(const char *name, const char *value);
+
 } // extern "C"
 
 // The program's own main() is built under the name lesson_main. A return
@@ -106,6 +122,7 @@ void __wrap_exit(int status)
 int lesson_main(int argc, char **argv);
 int main(int argc, char **argv)
 {
+    SDL_SetHint("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas");
     std::exit(lesson_main(argc, argv));
 }
 

@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
 # Tests the web build that tools/build-web.sh left in build/web: serves the
-# folder on 127.0.0.1 only and opens each lesson's page in Debian's
-# Chromium, headless, driven through its DevTools protocol by puppeteer-core
-# from npm (no browser download). Stops everything it started.
+# folder on 127.0.0.1 only and opens each lesson's page in each browser
+# engine, headless, driven by puppeteer-core from npm (no browser download):
+# Debian's Chromium through its DevTools protocol, Debian's Firefox ESR
+# through WebDriver BiDi, and Debian's WebKitGTK (Safari's engine: its
+# MiniBrowser) through its WebDriver by selenium-webdriver; these two under a
+# private virtual X server (Xvfb): Firefox has no WebGL without one, WebKitGTK
+# no headless mode. Stops everything it started.
 #
 #   tests/web/run.sh [case ...]      (after tools/build-web.sh)
+#   LESSONS_WEB_ENGINES="firefox" tests/web/run.sh    (some engines; default all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/packages.sh"
-[ -f "$root/build/web/index.html" ] || { echo "No web build in $root/build/web: run tools/build-web.sh first." >&2; exit 2; }
-need_packages --no-recommends --for "the web tests (a headless browser)" $browser_packages
+. "$root/tools/lib/messages.sh"
+# The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
+# virtual screen.
+export XVFB_SCREEN=1920x1200x24
+[ -f "$root/build/web/index.html" ] || { say web_tests_no_build "$root/build/web"; exit 2; }
+engines=${LESSONS_WEB_ENGINES:-chromium firefox webkit}
+for engine in $engines; do
+    case $engine in
+        chromium) need_packages --no-recommends --for "the web tests (a headless browser)" $browser_packages ;;
+        firefox) need_packages --no-recommends --for "the web tests in Firefox (and a virtual X server)" $firefox_packages ;;
+        webkit) need_packages --no-recommends --for "the web tests in WebKitGTK (and a virtual X server)" $webkit_packages ;;
+        *) say web_tests_unknown_engine "$engine"; exit 2 ;;
+    esac
+done
 command -v npm >/dev/null || need_packages --for "the web tests (their driver, from npm)" nodejs npm
 
 modules="$root/build/web-test"
@@ -18,5 +35,25 @@ if ! cmp -s "$root/tests/web/package.json" "$modules/package.json" || [ ! -d "$m
     cp "$root/tests/web/package.json" "$modules/package.json"
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi
-LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_CHROMIUM=$(command -v chromium) \
-    node "$root/tests/web/web_test.mjs" "$root/build/web" "$@"
+status=0
+for engine in $engines; do
+    say web_tests_engine "$engine"
+    start=$SECONDS
+    case $engine in
+        chromium) browser=$(command -v chromium) ;;
+        firefox)
+            browser=$(command -v firefox-esr)
+            # Once, for every engine that needs it: a private X server.
+            [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
+            ;;
+        webkit)
+            browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1)
+            [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
+            ;;
+    esac
+    LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$browser \
+        LESSONS_WEBDRIVER=$(command -v WebKitWebDriver || true) \
+        node "$root/tests/web/web_test.mjs" "$root/build/web" "$@" || status=1
+    say web_tests_engine_time "$engine" $((SECONDS - start))
+done
+exit $status

@@ -1,20 +1,21 @@
-// The web build's tests: each lesson's page in headless Chromium (Debian's,
-// driven through its DevTools protocol by puppeteer-core), served from
-// build/web on 127.0.0.1 by this script. As on the desktop, every wait is
+// The web build's tests: each lesson's page in a headless browser (Debian's
+// Chromium or Firefox ESR, driven by puppeteer-core), served from build/web
+// on 127.0.0.1 by this script. As on the desktop, every wait is
 // for a condition: what the program last read (the page's lessonSeen, which
 // the web shim updates each time the program yields), a line in the output
 // panel, a pixel of the canvas, the program's end. Never a fixed time.
 //
 //   node tests/web/web_test.mjs <build/web> [case ...]
-// with LESSONS_NODE_MODULES (where puppeteer-core and pngjs are) and
-// LESSONS_CHROMIUM (the browser) set; tests/web/run.sh sets both.
+// with LESSONS_NODE_MODULES (where puppeteer-core, pngjs and axe-core are),
+// LESSONS_ENGINE and LESSONS_BROWSER (below) set; tests/web/run.sh sets them.
 import { createRequire } from "node:module";
 import { createServer } from "node:http";
-import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSync } from "node:fs";
+import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
+import { launchWebDriver } from "./webdriver_page.mjs";
 
 const require = createRequire(join(process.env.LESSONS_NODE_MODULES, "/"));
 const puppeteer = require("puppeteer-core");
@@ -25,12 +26,12 @@ const only = process.argv.slice(3);
 const timeout = 60000; // only limits a failure
 
 // --- The server: the folder, on the loopback address only ----------------
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png" };
+const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".png": "image/png", ".svg": "image/svg+xml" };
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
   const file = join(site, path);
-  if (!file.startsWith(site) || !existsSync(file)) {
+  if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
     response.writeHead(404).end();
     return;
   }
@@ -40,16 +41,50 @@ const server = createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
-// --- The browser ------------------------------------------------------------
-// No GPU here: WebGL on the software renderer. The network flags keep
-// Chromium from calling out (the machine has no network).
+// --- The browser ---------------------------------------------------------------
+// LESSONS_ENGINE names the engine: "chromium" (Debian's, driven through its
+// DevTools protocol) or "firefox" (Debian's Firefox ESR, through WebDriver
+// BiDi), both by puppeteer-core; LESSONS_BROWSER is its executable.
+// Chromium: no GPU here, so WebGL on the software renderer; the network
+// flags keep it from calling out (the machine has no network). Firefox
+// needs an X server for WebGL (tests/web/run.sh gives it Xvfb), headless or
+// not.
+const engine = process.env.LESSONS_ENGINE || "chromium";
+// WebKitGTK has no headless mode and only a W3C WebDriver (WebKitWebDriver,
+// LESSONS_WEBDRIVER): it runs under Xvfb through tests/web/webdriver_page.mjs.
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--disable-quic", "--window-size=1300,1000"];
 if (process.getuid?.() === 0)
   args.push("--no-sandbox"); // Chromium refuses to start as root with its sandbox
-const browser = await puppeteer.launch({ executablePath: process.env.LESSONS_CHROMIUM, headless: true, args,
-                                         defaultViewport: { width: 1300, height: 1000 } });
+// `withoutWebGL`: the browser as one whose WebGL is switched off.
+const launch = (withoutWebGL = false) => engine === "webkit"
+  ? launchWebDriver(require("selenium-webdriver"), PNG, { driver: process.env.LESSONS_WEBDRIVER,
+      browser: process.env.LESSONS_BROWSER, args: withoutWebGL ? ["--enable-webgl=false"] : [] })
+  : puppeteer.launch(engine === "firefox"
+  ? { browser: "firefox", executablePath: process.env.LESSONS_BROWSER, headless: true,
+      extraPrefsFirefox: withoutWebGL ? { "webgl.disabled": true } : {}, defaultViewport: { width: 1300, height: 1000 } }
+  : { executablePath: process.env.LESSONS_BROWSER, headless: true, args: [...args, ...(withoutWebGL ? ["--disable-webgl"] : [])],
+      defaultViewport: { width: 1300, height: 1000 } });
+const browser = await launch();
+let noWebGL = null; // a second browser, started by the case that needs it
+
+// The keys by the names the tests use. Firefox's driver knows no "Space"
+// (a " " is the space bar) and sends "Enter" as the keypad's: WebDriver's
+// "Return" (U+E006) is the main Enter key.
+const keyNames = engine === "firefox" ? { Space: " ", Enter: "\uE006" } : {};
+const keyName = (name) => keyNames[name] || name;
+// Touch: only Chromium's driver emulates a touch screen (Firefox's cannot
+// synthesize a touch: NS_ERROR_ILLEGAL_VALUE; WebDriver has none).
+const touch = engine === "chromium";
+// WebKitWebDriver lets go of every mouse button as button 0 (the left): a
+// right or middle button it presses stays held for the page.
+const allButtons = engine !== "webkit";
+// The cases an engine's driver cannot run, and why (the run says so).
+const cannot = {
+  firefox: { touch_keys: "its driver emulates no touch screen" },
+  webkit: { touch_keys: "WebDriver emulates no touch screen" },
+};
 
 // --- What a test uses ------------------------------------------------------
 // The library's key codes, as the web shim reports them.
@@ -58,23 +93,37 @@ const key = { a: 1, enter: 67, space: 75, escape: 59, left: 82, right: 83, up: 8
 let current = null; // the lesson a case opened last, for the report of a failure
 
 class Lesson {
-  static async open(name, query = "", viewport = null) {
+  // `options`: viewport (puppeteer's, with hasTouch and isMobile for a
+  // phone), browser (another launch, such as the one without WebGL).
+  static async open(name, query = "", options = {}) {
     const lesson = new Lesson();
     current = lesson;
-    lesson.page = await browser.newPage();
-    if (viewport)
-      await lesson.page.setViewport(viewport);
+    lesson.page = await (options.browser || browser).newPage();
+    // (WebKit's one window is set back to the usual size for every page.)
+    if (options.viewport || engine === "webkit")
+      await lesson.page.setViewport(options.viewport || { width: 1300, height: 1000 });
     lesson.errors = [];
+    lesson.missing = []; // answers 404: every file a page asks for is there
     lesson.page.on("pageerror", (e) => lesson.errors.push(String(e)));
-    // The keys the page received, for the report of a failure.
+    lesson.page.on("response", (r) => { if (r.status() === 404) lesson.missing.push(r.url()); });
+    // The keys the page received, for the report of a failure, and the
+    // events themselves, to ask afterwards what the page did with them.
     await lesson.page.evaluateOnNewDocument(() => {
       window.lessonKeyLog = [];
+      window.lessonKeyEvents = [];
       for (const type of ["keydown", "keyup"])
-        window.addEventListener(type, (e) => window.lessonKeyLog.push(`${type} ${e.code}`), true);
+        window.addEventListener(type, (e) => {
+          window.lessonKeyLog.push(`${type} ${e.code}`);
+          window.lessonKeyEvents.push(e);
+        }, true);
     });
     lesson.started = Date.now();
     await lesson.page.goto(`${base}/${name}.html${query}`);
     return lesson;
+  }
+  // Starts a program that waits for the learner (a flashing warning).
+  async start() {
+    await this.page.click("#lesson-start");
   }
   // Waits until `fn` (run in the page) returns a true value; that value.
   async until(fn, arg) {
@@ -92,12 +141,21 @@ class Lesson {
     const now = (await this.seen()).keyboardReads;
     await this.until((wanted) => window.Module.lessonSeen.keyboardReads >= wanted, now + n);
   }
+  down(name) {
+    return this.page.keyboard.down(keyName(name));
+  }
+  up(name) {
+    return this.page.keyboard.up(keyName(name));
+  }
+  press(name) {
+    return this.page.keyboard.press(keyName(name));
+  }
   async keyDown(name, code) {
-    await this.page.keyboard.down(name);
+    await this.down(name);
     await this.until((k) => window.Module.lessonSeen.keys.includes(k), code);
   }
   async keyUp(name, code) {
-    await this.page.keyboard.up(name);
+    await this.up(name);
     await this.until((k) => !window.Module.lessonSeen.keys.includes(k), code);
   }
   output() {
@@ -107,18 +165,26 @@ class Lesson {
   count(line) {
     return this.output().then((lines) => lines.filter((l) => l === line).length);
   }
+  // The canvas on the page: where it is and how large it is shown (the page
+  // scales it down on a small screen).
   async canvasBox() {
     return this.page.evaluate(() => {
       const r = document.getElementById("canvas").getBoundingClientRect();
-      return { x: r.left, y: r.top };
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
     });
+  }
+  // Where window pixel (x, y) is on the page: the page pixel that holds the
+  // middle of the window's pixel.
+  async clientPoint(x, y) {
+    const c = await this.canvasBox();
+    // A whole pixel of the page: Firefox's driver rounds a fractional one.
+    return [Math.floor(c.x + ((x + 0.5) * c.width) / 800), Math.floor(c.y + ((y + 0.5) * c.height) / 600)];
   }
   // Moves the pointer to (x, y) of the canvas and waits until the program
   // has read it there, then for two more passes (the picture is shown).
   async point(x, y) {
-    const c = await this.canvasBox();
-    // The middle of the pixel, wherever the page put the canvas.
-    await this.page.mouse.move(c.x + x + 0.5, c.y + y + 0.5);
+    const [cx, cy] = await this.clientPoint(x, y);
+    await this.page.mouse.move(cx, cy);
     await this.until((p) => window.Module.lessonSeen.x === p[0] && window.Module.lessonSeen.y === p[1], [x, y]);
     await this.passes(2);
   }
@@ -138,8 +204,10 @@ class Lesson {
         return img;
     }
   }
+  // The exit status, or null while the program runs (WebDriver gives
+  // undefined as null).
   exitStatus() {
-    return this.page.evaluate(() => window.Module.lessonExitStatus);
+    return this.page.evaluate(() => (window.Module.lessonExitStatus === undefined ? null : window.Module.lessonExitStatus));
   }
   async waitExit() {
     return this.until(() => window.Module.lessonExitStatus !== undefined && { status: window.Module.lessonExitStatus })
@@ -147,9 +215,9 @@ class Lesson {
   }
   // Escape held until the program has ended; its exit status.
   async quit() {
-    await this.page.keyboard.down("Escape");
+    await this.down("Escape");
     const status = await this.waitExit();
-    await this.page.keyboard.up("Escape");
+    await this.up("Escape");
     return status;
   }
   close() {
@@ -293,7 +361,9 @@ const cases = {
           const href = (sel) => d.querySelector(sel) && d.querySelector(sel).getAttribute("href");
           return { lang: d.documentElement.lang, prev: href("a[rel=prev]"), next: href("a[rel=next]"),
                    other: href("nav a[hreflang]"), index: d.querySelector("nav a").getAttribute("href"),
-                   text: d.getElementById("lesson-side").textContent,
+                   // Read with the typography's spaces and signs as plain ones.
+                   text: d.getElementById("lesson-side").textContent.replace(/[\u00a0\u202f]/g, " ")
+                     .replace(/…/g, "...").replace(/×/g, "x"),
                    files: Array.from(d.querySelectorAll("pre.lesson-file")).map((p) => [p.dataset.file, p.textContent]),
                    marks: Array.from(d.querySelectorAll(".lesson-files a")).map((a) => a.getAttribute("href").slice(1))
                      .filter((id) => !d.getElementById(id)),
@@ -334,7 +404,7 @@ const cases = {
     for (const [viewport, suffix] of [[{ width: 1366, height: 768 }, ""], [{ width: 1920, height: 1080 }, ".fr"]]) {
       if (run)
         await run.close();
-      run = await Lesson.open(`key_limiter${suffix}`, "", viewport);
+      run = await Lesson.open(`key_limiter${suffix}`, "", { viewport });
       await run.firstPass();
       for (const [name, code] of [["ArrowUp", key.up], ["ArrowDown", key.down], ["Space", key.space]]) {
         await run.keyDown(name, code);
@@ -352,13 +422,13 @@ const cases = {
     }
     // The log panel and the message box, in view at 1366 x 768 too.
     await run.close();
-    run = await Lesson.open("mouse_log", "", { width: 1366, height: 768 });
+    run = await Lesson.open("mouse_log", "", { viewport: { width: 1366, height: 768 } });
     await run.until(() => !document.getElementById("lesson-log").hidden);
     await run.point(300, 200);
     const log = await inView(run.page, "#lesson-log");
     check(log.inside, `the log panel is not in view: ${JSON.stringify(log)}`);
     await run.close();
-    run = await Lesson.open("sprite_bounce", "?without=all_sprites.bmp", { width: 1366, height: 768 });
+    run = await Lesson.open("sprite_bounce", "?without=all_sprites.bmp", { viewport: { width: 1366, height: 768 } });
     await run.until(() => !document.getElementById("lesson-box").hidden);
     const box = await inView(run.page, "#lesson-box");
     check(box.inside, `the message box is not in view: ${JSON.stringify(box)}`);
@@ -391,7 +461,8 @@ const cases = {
         await run.firstPass();
         const input = await run.page.$("#lesson-own-sheet");
         await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, `${n}.bmp`))]);
-        check(run.page.url().endsWith("?sheet=mine"), `the page went to ${run.page.url()}`);
+        const url = await run.page.evaluate(() => location.href);
+        check(url.endsWith("?sheet=mine"), `the page went to ${url}`);
         if (heading) {
           await run.until(() => !document.getElementById("lesson-box").hidden);
           const box = await run.page.evaluate(() => [document.getElementById("lesson-box-title").textContent,
@@ -412,15 +483,45 @@ const cases = {
     return run;
   },
 
+  // Red for five seconds. The tab keeps the lesson's title, and the
+  // program's window title is shown above the canvas, as its window's
+  // title bar; once ended, its last picture stays, dimmed, under the status.
   async hello_window() {
     const run = await Lesson.open("hello_window");
     const img = await run.captureWhen((i) => countColour(i, red) === 800 * 600);
     console.log(`  hello_window: first frame ${Date.now() - run.started} ms after the page was asked for`);
     check(countColour(img, red) === 800 * 600, `${800 * 600 - countColour(img, red)} pixels are not pure red`);
+    const t = await run.page.evaluate(() => {
+      const b = document.getElementById("lesson-window-title").getBoundingClientRect();
+      const c = document.getElementById("canvas").getBoundingClientRect();
+      return { tab: document.querySelector("title").textContent, bar: document.getElementById("lesson-window-title").textContent,
+               above: b.bottom <= c.top + 0.5 && b.height >= 16, width: Math.round(b.width) };
+    });
+    check(t.tab === "2. hello_window - Allegro lessons in the browser", `the tab's title is "${t.tab}"`);
+    check(t.bar === "Premier programme !", `the title bar says "${t.bar}"`);
+    check(t.above && t.width === 800, `the title bar is not above the canvas: ${JSON.stringify(t)}`);
     const status = await run.waitExit();
     const seconds = (Date.now() - run.started) / 1000;
     check(status === 0, `exit status ${status}`);
     check(seconds >= 5, `it ended after ${seconds} s`);
+    // The end: the picture, dimmed, with the status over it.
+    const c = await run.page.evaluate(() => {
+      const r = document.getElementById("lesson-stage").getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    check(c.width === 800 && c.height === 600, `the picture is ${c.width} x ${c.height} once ended`);
+    const clip = { x: Math.round(c.x), y: Math.round(c.y), width: 800, height: 600 };
+    const png = PNG.sync.read(await run.page.screenshot({ clip }));
+    const corner = [png.data[0], png.data[1], png.data[2]];
+    check(corner[0] > 40 && corner[0] < 200 && corner[1] < 20 && corner[2] < 20, `the corner is ${corner}, not dimmed red`);
+    const end = await run.page.evaluate(() => {
+      const e = document.getElementById("lesson-end");
+      const r = e.getBoundingClientRect(), c = document.getElementById("lesson-stage").getBoundingClientRect();
+      return { text: e.textContent, shown: !e.hidden && r.top >= c.top && r.bottom <= c.bottom,
+               status: document.getElementById("lesson-status").textContent };
+    });
+    check(end.shown && end.text === end.status && end.status.includes("exit status 0"),
+          `the end is not said over the picture: ${JSON.stringify(end)}`);
     return run;
   },
 
@@ -434,7 +535,7 @@ const cases = {
       await run.passes(100);
       await run.keyUp(name, code);
     }
-    check((await run.exitStatus()) === undefined, "another key ended it");
+    check((await run.exitStatus()) === null, "another key ended it");
     const status = await run.quit();
     check(status === 0, `Escape: exit status ${status}`);
     return run;
@@ -475,7 +576,7 @@ const cases = {
                                                document.getElementById("lesson-box-heading").textContent]);
     check(box[0] === "ERREUR" && box[1] === "al_load_bitmap()", `the box says ${JSON.stringify(box)}`);
     check((await run.output())[0] === "ERREUR: al_load_bitmap()", `the panel says ${(await run.output())[0]}`);
-    check((await run.exitStatus()) === undefined, "it ended before OK");
+    check((await run.exitStatus()) === null, "it ended before OK");
     await run.page.click("#lesson-box-ok");
     const status = await run.waitExit();
     check(status === 1, `exit status ${status} after OK`);
@@ -505,7 +606,9 @@ const cases = {
     await run.firstPass();
     await run.point(400, 300);
     // The browser's left, right and middle buttons: the library's 1, 2, 3.
-    for (const [button, number] of [["left", 1], ["right", 2], ["middle", 3]]) {
+    if (!allButtons)
+      console.log(`  button_limiter: the left button only: ${engine}'s driver lets go of every button as the left one`);
+    for (const [button, number] of [["left", 1], ["right", 2], ["middle", 3]].slice(0, allButtons ? 3 : 1)) {
       const bit = 1 << (number - 1);
       await run.page.mouse.down({ button });
       await run.until((b) => (window.Module.lessonSeen.buttons & b) !== 0, bit);
@@ -551,6 +654,7 @@ const cases = {
     const cx = Math.floor((t.x1 + t.x2 + t.x3) / 3), cy = Math.floor((t.y1 + t.y2 + t.y3) / 3);
     const outside = [[2, 2], [797, 2], [2, 597], [797, 597]].find(([x, y]) => !inTriangle(x, y, t));
     const run = await Lesson.open("shape_probe");
+    await run.start();
     await run.firstPass();
     const first = await run.captureWhen((img) => !same(img.at(cx, cy), black));
     check(same(first.at(cx, cy), [rd, g, b]), `the triangle is ${first.at(cx, cy)}, not musl's first ${[rd, g, b]}`);
@@ -589,6 +693,493 @@ const cases = {
     check(status === 0, `Escape: exit status ${status}`);
     return run;
   },
+  // --- The keyboard alone ---------------------------------------------------
+  // The canvas takes the keys on load; a key pressed elsewhere does not
+  // reach the program; Tab leaves the canvas; the browser's shortcuts are
+  // left to the browser; a key held while the focus leaves is let go for
+  // the program; a click gives the keys back; every focused element shows
+  // its focus; the page says how to give the keys back.
+  async keyboard() {
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`key_limiter${l.suffix}`);
+      await run.firstPass();
+      const focus = () => run.page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
+      check((await focus()) === "canvas", `${l.lang}: the canvas does not have the keys on load (${await focus()})`);
+      // Shortcuts: the page does not take them from the browser.
+      for (const combo of [["F5"], ["Control", "l"]]) {
+        for (const k of combo)
+          await run.down(k);
+        for (const k of combo.slice().reverse())
+          await run.up(k);
+      }
+      const taken = await run.page.evaluate(() => window.lessonKeyEvents
+        .filter((e) => e.type === "keydown" && (e.code === "F5" || e.code === "KeyL") && e.defaultPrevented).map((e) => e.code));
+      check(taken.length === 0, `${l.lang}: the page kept ${taken} from the browser`);
+      // Held while the focus goes: the program sees the key let go.
+      await run.keyDown("ArrowUp", key.up);
+      await run.press("Tab");
+      check((await focus()) !== "canvas", `${l.lang}: Tab did not leave the canvas`);
+      await run.until((k) => !window.Module.lessonSeen.keys.includes(k), key.up);
+      await run.up("ArrowUp");
+      const hint = await run.page.evaluate(() => document.getElementById("lesson-keys").textContent);
+      const click = l.lang === "fr" ? "cliquez sur l'image" : "click the picture";
+      check(hint.toLowerCase().includes(click), `${l.lang}: with the keys elsewhere the page says "${hint}"`);
+      // A key pressed elsewhere does not reach the program.
+      const before = await run.count("touche DOWN pressee");
+      await run.down("ArrowDown");
+      await run.passes(200);
+      check(!(await run.seen()).keys.includes(key.down), `${l.lang}: the program saw Down pressed outside its picture`);
+      await run.up("ArrowDown");
+      check((await run.count("touche DOWN pressee")) === before, `${l.lang}: a line for a key pressed outside the picture`);
+      // A click gives the keys back.
+      const [cx, cy] = await run.clientPoint(400, 300);
+      await run.page.mouse.click(cx, cy);
+      check((await focus()) === "canvas", `${l.lang}: a click did not give the canvas the keys`);
+      await run.keyDown("ArrowDown", key.down);
+      await run.keyUp("ArrowDown", key.down);
+      await run.until((n) => document.getElementById("lesson-output").textContent.split("touche DOWN pressee").length - 1 > n,
+                      before);
+      // Every element Tab reaches shows its focus (an outline of 2 pixels
+      // or more), and Tab gets round the whole page.
+      const seen = new Set();
+      for (let i = 0; i < 80; i++) {
+        await run.press("Tab");
+        const f = await run.page.evaluate(() => {
+          const e = document.activeElement;
+          if (!e || e === document.body)
+            return null;
+          const s = getComputedStyle(e);
+          return { what: `${e.tagName}#${e.id}.${e.textContent.slice(0, 20)}`, style: s.outlineStyle,
+                   width: parseFloat(s.outlineWidth) };
+        });
+        if (!f || seen.has(f.what))
+          break;
+        seen.add(f.what);
+        check(f.style !== "none" && f.width >= 2, `${l.lang}: ${f.what} shows no focus (${f.style} ${f.width})`);
+      }
+      check(seen.size >= 5, `${l.lang}: Tab reached only ${[...seen]}`);
+    }
+    await run.page.click("#canvas");
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // The message box closes with Enter, Space or Escape on its OK, as a
+  // desktop's does.
+  async box_keys() {
+    let run = null;
+    for (const k of ["Enter", "Space", "Escape"]) {
+      if (run)
+        await run.close();
+      run = await Lesson.open("sprite_bounce", "?without=all_sprites.bmp");
+      await run.until(() => !document.getElementById("lesson-box").hidden);
+      const focus = await run.page.evaluate(() => document.activeElement.id);
+      check(focus === "lesson-box-ok", `the box's OK does not have the focus (${focus})`);
+      await run.press(k);
+      check((await run.waitExit()) === 1, `${k}: not status 1`);
+      check(await run.page.evaluate(() => document.getElementById("lesson-box").hidden), `${k}: the box is still there`);
+    }
+    return run;
+  },
+
+  // A right press on the canvas opens no menu of the browser's: the page
+  // keeps it off, and the program sees button 2 pressed and let go.
+  async context_menu() {
+    const run = await Lesson.open("button_limiter");
+    await run.firstPass();
+    await run.point(400, 300);
+    await run.page.evaluate(() => {
+      window.lessonMenus = [];
+      window.addEventListener("contextmenu", (e) => window.lessonMenus.push(e));
+    });
+    await run.page.mouse.down({ button: "right" });
+    await run.until(() => (window.Module.lessonSeen.buttons & 2) !== 0);
+    await run.page.mouse.up({ button: "right" });
+    if (allButtons)
+      await run.until(() => (window.Module.lessonSeen.buttons & 2) === 0);
+    else
+      console.log(`  context_menu: the release is not checked: ${engine}'s driver lets go of every button as the left one`);
+    const menus = await run.page.evaluate(() => window.lessonMenus.map((e) => e.defaultPrevented));
+    check(menus.length > 0 && menus.every((p) => p), `the browser's menu was let open: ${JSON.stringify(menus)}`);
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // --- No WebGL ---------------------------------------------------------------
+  // (The title bar and the ended program's picture: hello_window above.)
+  // Without WebGL the page says, in its language, within seconds, that this
+  // browser cannot show the lesson and what to try; the status says so.
+  async no_webgl() {
+    if (!noWebGL)
+      noWebGL = await launch(true);
+    let run = null;
+    for (const [name, l] of [["hello_window", languages[1]], ["key_limiter", languages[0]]]) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`${name}${l.suffix}`, "", { browser: noWebGL });
+      const said = l.lang === "fr" ? "pas de WebGL" : "no WebGL";
+      const status = await run.page.waitForFunction((w) => document.getElementById("lesson-status").textContent.includes(w),
+                                                   { timeout: 10000, polling: 50 }, said)
+        .then(() => run.page.evaluate(() => document.getElementById("lesson-status").textContent))
+        .catch(async () => `still "${await run.page.evaluate(() => document.getElementById("lesson-status").textContent)}"`);
+      check(status.includes(said), `${name}${l.suffix}: after 10 s the status is ${status}`);
+      const problem = await run.page.evaluate(() => {
+        const p = document.getElementById("lesson-problem");
+        return p && !p.hidden ? p.textContent : "";
+      });
+      check(problem.includes("WebGL") && problem.includes(`tools/run.sh ${name}`),
+            `${name}${l.suffix}: the page says "${problem}"`);
+    }
+    return run;
+  },
+
+  // --- Safe to watch --------------------------------------------------------
+  // shape_probe flashes: its page warns first and starts the program only
+  // when the learner chooses to; the READMEs' rows and the gallery's caption
+  // warn too.
+  async flashing() {
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`shape_probe${l.suffix}`);
+      await run.until(() => document.readyState === "complete");
+      const warned = l.lang === "fr" ? /clignot/i : /flash/i;
+      const page = await run.page.evaluate(() => {
+        const w = document.getElementById("lesson-warning");
+        return { warning: w && !w.hidden ? w.textContent : "", started: window.Module.lessonSeen !== undefined,
+                 script: Array.from(document.scripts).some((s) => /shape_probe\.js/.test(s.src)) ||
+                   performance.getEntriesByType("resource").some((e) => /shape_probe\.js/.test(e.name)) };
+      });
+      check(warned.test(page.warning), `${l.lang}: no warning on the page: "${page.warning}"`);
+      check(!page.started && !page.script, `${l.lang}: the program started before the learner chose to`);
+      const box = await inView(run.page, "#lesson-start");
+      check(box.inside, `${l.lang}: the start button is not in view`);
+      await run.start();
+      await run.firstPass();
+      const loaded = await run.page.evaluate(() => performance.getEntriesByType("resource").map((e) => e.name));
+      check(loaded.filter((u) => u.endsWith("/shape_probe.js")).length === 1, `${l.lang}: the program's script loaded ${loaded}`);
+    }
+    check((await run.quit()) === 0, "Escape: not status 0");
+    const row = (file) => readFileSync(join(project, file), "utf8").split("\n").find((line) => line.includes("`shape_probe`"));
+    check(/flash/i.test(row("README.md")), `README.md's row does not warn: ${row("README.md")}`);
+    check(/clignot/i.test(row("README.fr.md")), `README.fr.md's row does not warn: ${row("README.fr.md")}`);
+    const caption = readFileSync(join(project, "programs", "programs.list"), "utf8").split("\n")
+      .find((line) => line.startsWith("shape_probe ")).split("|")[7];
+    check(/flash|clignot/i.test(caption), `the gallery's caption does not warn: ${caption}`);
+    return run;
+  },
+
+  // --- Words -----------------------------------------------------------------
+  // French typography on every French page and in README.fr.md's generated
+  // blocks: no breakable space before : ; ! ? » or after «; and on every
+  // page "…" and "×", not "..." and "x".
+  async typography() {
+    const run = await Lesson.open("index");
+    const faults = [];
+    const french = /[ \t\n][:;!?»]|«[ \t\n]/;
+    const common = /\.\.\.|\d x \d/;
+    const pages = ["index", ...programs].flatMap((n) => [n, `${n}.fr`]);
+    for (const name of pages) {
+      const html = await (await fetch(`${base}/${name}.html`)).text();
+      const texts = await run.page.evaluate((text) => {
+        const d = new DOMParser().parseFromString(text, "text/html");
+        const out = [];
+        // The page's words: its text outside the code and the scripts, its
+        // title and its labels; and the words its script shows later.
+        const walk = (node) => {
+          if (["PRE", "CODE", "SCRIPT", "STYLE"].includes(node.nodeName))
+            return;
+          if (node.nodeType === 3)
+            out.push(node.textContent);
+          for (const c of node.childNodes)
+            walk(c);
+          if (node.nodeType === 1)
+            for (const a of ["aria-label", "title", "alt"])
+              if (node.getAttribute(a))
+                out.push(node.getAttribute(a));
+        };
+        walk(d.documentElement);
+        const words = d.getElementById("lesson-words");
+        if (words)
+          out.push(...Object.values(JSON.parse(words.textContent)).filter((v) => typeof v === "string"));
+        return out.map((t) => t.replace(/\s+/g, (m) => (m.includes("\n") ? "\n" : m)));
+      }, html);
+      for (const t of texts) {
+        const inner = ` ${t.trim()} `.replace(/^ | $/g, "");
+        if (name.endsWith(".fr") && french.test(inner))
+          faults.push(`${name}: "${inner.slice(0, 80)}"`);
+        if (common.test(inner))
+          faults.push(`${name}: "${inner.slice(0, 80)}"`);
+      }
+    }
+    // README.fr.md: the blocks written from the list, outside `code`.
+    const readme = readFileSync(join(project, "README.fr.md"), "utf8");
+    for (const [begin, end] of [["<!-- programs:begin -->", "<!-- programs:end -->"], ["<!-- gallery:begin -->", "<!-- gallery:end -->"]]) {
+      const block = readme.slice(readme.indexOf(begin) + begin.length, readme.indexOf(end)).replace(/`[^`]*`/g, "`c`");
+      for (const line of block.split("\n"))
+        if (french.test(line.replace(/^\|/, "")) || common.test(line))
+          faults.push(`README.fr.md: "${line.slice(0, 100)}"`);
+    }
+    check(faults.length === 0, `${faults.length} places without French typography: ${faults.slice(0, 8).join("; ")}`);
+    return run;
+  },
+
+  // The learner's own sheet: an empty file, or a start that asks for a
+  // sheet this tab no longer holds, gets a line and no run with the drawn
+  // sheet; the page says which sheet runs and links back to the drawn one.
+  async sheet_words() {
+    const folder = mkdtempSync(join(tmpdir(), "lesson-sheet-"));
+    let run = null;
+    try {
+      writeFileSync(join(folder, "vide.bmp"), Buffer.alloc(0));
+      writeFileSync(join(folder, "ma planche.bmp"), bmp(512, 256, () => [0, 200, 0]));
+      const used = () => run.page.evaluate(() => {
+        const u = document.getElementById("lesson-sheet-used"), back = document.getElementById("lesson-back");
+        return { used: u ? u.textContent : "", back: back ? back.getAttribute("href") : null };
+      });
+      run = await Lesson.open("sprite_bounce");
+      await run.firstPass();
+      let u = await used();
+      check(/drawn/.test(u.used) && u.back === null, `the normal start says ${JSON.stringify(u)}`);
+      // An empty file: a line, and the page stays as it was.
+      const input = await run.page.$("#lesson-own-sheet");
+      await input.uploadFile(join(folder, "vide.bmp"));
+      await run.until(() => document.querySelector("#lesson-output .lesson-error") !== null);
+      const line = (await run.output()).pop();
+      check(/empty/.test(line), `an empty file gets the line "${line}"`);
+      check(!(await run.page.evaluate(() => location.href)).includes("sheet=mine"), "an empty file started the program again");
+      // The learner's own file: its name on the page, and the way back.
+      await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, "ma planche.bmp"))]);
+      await run.firstPass();
+      u = await used();
+      check(u.used.includes("ma planche.bmp") && u.back === "sprite_bounce.html", `the own sheet's start says ${JSON.stringify(u)}`);
+      // Without its sheet, and a start whose sheet this tab does not hold.
+      await run.close();
+      run = await Lesson.open("sprite_bounce.fr", "?without=all_sprites.bmp");
+      await run.until(() => !document.getElementById("lesson-box").hidden);
+      u = await used();
+      check(/sans/.test(u.used) && u.back === "sprite_bounce.fr.html", `the start without its sheet says ${JSON.stringify(u)}`);
+      await run.close();
+      run = await Lesson.open("sprite_bounce", "?sheet=mine");
+      await run.until(() => document.querySelector("#lesson-output .lesson-error") !== null);
+      const none = await run.page.evaluate(() => ({ line: document.getElementById("lesson-output").textContent,
+                                                     started: window.Module.lessonSeen !== undefined }));
+      check(!none.started && /pick/.test(none.line), `a start without a stored sheet: ${JSON.stringify(none)}`);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    return run;
+  },
+
+  // The output panel holds the longest burst a lesson prints (key_limiter's
+  // Left: ten lines) without scrolling, and its button clears it.
+  async output_panel() {
+    const run = await Lesson.open("key_limiter");
+    await run.firstPass();
+    await run.keyDown("ArrowLeft", key.left);
+    await run.until(() => document.getElementById("lesson-output").textContent.split("\n").length > 10);
+    await run.keyUp("ArrowLeft", key.left);
+    const panel = await run.page.evaluate(() => {
+      const o = document.getElementById("lesson-output");
+      return { scroll: o.scrollHeight, height: o.clientHeight };
+    });
+    check(panel.scroll <= panel.height, `ten lines do not fit: ${JSON.stringify(panel)}`);
+    await run.page.click("#lesson-output-clear");
+    check((await run.output()).length === 0, "the panel was not cleared");
+    await run.page.click("#canvas");
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // On a wide screen the code is beside the running program: following a
+  // section link shows that section and leaves the program in view.
+  async wide() {
+    const run = await Lesson.open("key_limiter.fr", "", { viewport: { width: 1920, height: 1080 } });
+    await run.firstPass();
+    const beside = await run.page.evaluate(() => {
+      const c = document.getElementById("canvas").getBoundingClientRect();
+      const s = document.getElementById("lesson-source").getBoundingClientRect();
+      return { canvas: c.right, source: s.left, top: s.top };
+    });
+    check(beside.source >= beside.canvas && beside.top < 200, `the code is not beside the program: ${JSON.stringify(beside)}`);
+    await run.page.click('a[href="#file-1-loop"]');
+    await run.until(() => {
+      const m = document.getElementById("file-1-loop").getBoundingClientRect();
+      return m.top >= 0 && m.bottom <= window.innerHeight;
+    });
+    const v = await inView(run.page, "#canvas");
+    check(v.inside, `following "Boucle" moved the program away: ${JSON.stringify(v)}`);
+    await run.page.click("#canvas");
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // --- Small screens and touch ---------------------------------------------
+  // From 360 pixels wide up, the page fits the width, the canvas is whole and
+  // keeps 4:3, the program still gets window coordinates, and the side
+  // column goes under the canvas on a narrow screen; on a touch screen a tap
+  // is a press of button 1.
+  async small_screens() {
+    const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    let run = null;
+    const sizes = [{ width: 360, height: 640, ...phone }, { width: 390, height: 844, ...phone },
+                   { width: 800, height: 600 }, { width: 1024, height: 768 }, { width: 1280, height: 610 }];
+    if (!touch)
+      console.log(`  small_screens: the phones (360 and 390 wide, touch) are left out: ${engine}'s driver emulates no touch screen`);
+    for (const viewport of sizes.filter((v) => touch || !v.hasTouch)) {
+      if (run)
+        await run.close();
+      const size = `${viewport.width} x ${viewport.height}`;
+      run = await Lesson.open("button_limiter", "", { viewport });
+      await run.firstPass();
+      const fit = await run.page.evaluate(() => {
+        const c = document.getElementById("canvas").getBoundingClientRect();
+        const s = document.getElementById("lesson-side").getBoundingClientRect();
+        return { inner: window.innerWidth, innerHeight: window.innerHeight, scroll: document.documentElement.scrollWidth,
+                 canvas: [c.left, c.right, c.width, c.height], under: s.top >= c.bottom, beside: s.left >= c.right };
+      });
+      const [left, right, width, height] = fit.canvas;
+      check(fit.inner === viewport.width, `${size}: the page is laid out ${fit.inner} pixels wide`);
+      check(fit.scroll <= fit.inner, `${size}: the page is ${fit.scroll} pixels wide`);
+      check(left >= 0 && right <= fit.inner && height <= fit.innerHeight, `${size}: the canvas is cut: ${fit.canvas}`);
+      check(Math.abs((width * 3) / 4 - height) <= 1, `${size}: the canvas is ${width} x ${height}, not 4:3`);
+      const narrow = viewport.width <= 800;
+      check(narrow ? fit.under : fit.beside, `${size}: the side column is not ${narrow ? "under" : "beside"} the canvas`);
+      // The pointer, or a finger, at window pixel (600, 450).
+      const scale = 800 / width;
+      const [cx, cy] = await run.clientPoint(600, 450);
+      const lines = await run.count("boutons 1 presse");
+      if (viewport.hasTouch)
+        await run.page.touchscreen.tap(cx, cy);
+      else
+        await run.page.mouse.move(cx, cy);
+      const near = (s, p) => Math.abs(s.x - p[0]) <= scale + 1 && Math.abs(s.y - p[1]) <= scale + 1;
+      await run.until((p) => { const s = window.Module.lessonSeen; return Math.abs(s.x - p[0]) <= p[2] && Math.abs(s.y - p[1]) <= p[2]; },
+                      [600, 450, scale + 1]);
+      check(near(await run.seen(), [600, 450]), `${size}: the program got ${JSON.stringify(await run.seen())}`);
+      if (viewport.hasTouch)
+        await run.until((n) => document.getElementById("lesson-output").textContent.split("boutons 1 presse").length - 1 > n, lines);
+    }
+    return run;
+  },
+
+  // On a touch screen the keys a lesson reads are buttons under the canvas,
+  // held like keys; the page says where a keyboard or a mouse is needed.
+  async touch_keys() {
+    const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    let run = await Lesson.open("key_limiter", "", { viewport: phone });
+    await run.firstPass();
+    const keys = await run.page.evaluate(() => Array.from(document.querySelectorAll("#lesson-touch-keys button"))
+      .filter((b) => b.getBoundingClientRect().width > 0).map((b) => b.dataset.code));
+    check(JSON.stringify(keys) === JSON.stringify(["ArrowUp", "ArrowRight", "ArrowDown", "ArrowLeft", "Escape"]),
+          `the touch keys are ${keys}`);
+    const centre = async (code) => run.page.evaluate((c) => {
+      const b = document.querySelector(`#lesson-touch-keys button[data-code="${c}"]`);
+      b.scrollIntoView({ block: "center" });
+      const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }, code);
+    for (const [code, number, line, limit] of [["ArrowLeft", key.left, "touche LEFT pressee", 10], ["ArrowUp", key.up, "touche UP pressee", 1]]) {
+      const [x, y] = await centre(code);
+      await run.page.touchscreen.touchStart(x, y);
+      await run.until((k) => window.Module.lessonSeen.keys.includes(k), number);
+      await run.passes(300);
+      await run.page.touchscreen.touchEnd();
+      await run.until((k) => !window.Module.lessonSeen.keys.includes(k), number);
+      const n = await run.count(line);
+      check(n === limit, `${code} held by touch: ${n} lines, not ${limit}`);
+    }
+    const said = await run.page.evaluate(() => document.getElementById("lesson-devices").textContent);
+    check(/tap/i.test(said), `the page does not say what a tap does: "${said}"`);
+    const [x, y] = await centre("Escape");
+    await run.page.touchscreen.tap(x, y);
+    check((await run.waitExit()) === 0, "the Escape button: not status 0");
+    // button_limiter's page says that buttons 2 and 3 need a mouse; without
+    // a touch screen there are no buttons.
+    await run.close();
+    run = await Lesson.open("button_limiter");
+    await run.firstPass();
+    const desk = await run.page.evaluate(() => ({ devices: document.getElementById("lesson-devices").textContent,
+                                                  shown: document.getElementById("lesson-touch-keys").getBoundingClientRect().height }));
+    check(/mouse/.test(desk.devices), `button_limiter says "${desk.devices}"`);
+    check(desk.shown === 0, "touch keys shown without a touch screen");
+    return run;
+  },
+
+  // --- Accessibility --------------------------------------------------------
+  // axe-core finds nothing on any page, in either language, running, ended
+  // and with the box; the canvas has a name, the status and the panels
+  // announce what changes, and no file a page asks for is missing.
+  async accessibility() {
+    const axe = join(process.env.LESSONS_NODE_MODULES, "axe-core", "axe.min.js");
+    const faults = [];
+    let run = null;
+    const audit = async (where) => {
+      await run.page.addScriptTag({ path: axe });
+      const found = await run.page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] }))
+        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`));
+      for (const f of found)
+        faults.push(`${where}: ${f}`);
+      if (run.missing.length)
+        faults.push(`${where}: missing ${run.missing.join(", ")}`);
+    };
+    for (const l of languages) {
+      run = await Lesson.open(`index${l.suffix}`);
+      await audit(`index${l.suffix}`);
+      await run.close();
+      for (const name of programs) {
+        run = await Lesson.open(`${name}${l.suffix}`);
+        if (await run.page.$("#lesson-start")) {
+          await audit(`${name}${l.suffix} (its warning)`);
+          await run.start();
+        }
+        // Running: the status no longer says "Loading…" (hello_window reads
+        // no input, so its first pass is not waited for).
+        await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
+        await audit(`${name}${l.suffix} (running)`);
+        const named = await run.page.evaluate(() => ({
+          canvas: document.getElementById("canvas").getAttribute("aria-label") || "",
+          live: ["lesson-status", "lesson-output", "lesson-log-text"].filter((id) => {
+            const e = document.getElementById(id);
+            return !(e.getAttribute("aria-live") || ["status", "log", "alert"].includes(e.getAttribute("role")));
+          }) }));
+        if (!named.canvas)
+          faults.push(`${name}${l.suffix}: the canvas has no name`);
+        if (named.live.length)
+          faults.push(`${name}${l.suffix}: no live region: ${named.live}`);
+        await run.close();
+      }
+      run = await Lesson.open(`key_limiter${l.suffix}`);
+      await run.firstPass();
+      await run.quit();
+      await audit(`key_limiter${l.suffix} (ended)`);
+      await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp");
+      await run.until(() => !document.getElementById("lesson-box").hidden);
+      await audit(`sprite_bounce${l.suffix} (the box)`);
+      if (l.lang === "en")
+        await run.close();
+    }
+    check(faults.length === 0, `${faults.length} faults: ${faults.slice(0, 10).join("; ")}`);
+    return run;
+  },
+
+  // The highlighter's colours reach the page (served as text/css).
+  async highlight() {
+    const run = await Lesson.open("key_limiter");
+    const css = await run.page.evaluate(() => {
+      const sheet = Array.from(document.styleSheets).find((s) => s.href && s.href.endsWith("/highlight.css"));
+      const k = document.querySelector("pre.lesson-file .hljs-keyword"), code = document.querySelector("pre.lesson-file code");
+      return { rules: sheet ? sheet.cssRules.length : 0, keyword: getComputedStyle(k).color, text: getComputedStyle(code).color };
+    });
+    check(css.rules > 0 && css.keyword !== css.text, `the code is not coloured: ${JSON.stringify(css)}`);
+    return run;
+  },
+
 };
 
 // --- The run ---------------------------------------------------------------
@@ -607,6 +1198,10 @@ let failed = 0;
 for (const [name, test] of Object.entries(cases)) {
   if (only.length && !only.includes(name))
     continue;
+  if ((cannot[engine] || {})[name]) {
+    console.log(`skip ${name} in ${engine}: ${cannot[engine][name]}`);
+    continue;
+  }
   const start = Date.now();
   let run = null;
   try {
@@ -634,6 +1229,8 @@ for (const [name, test] of Object.entries(cases)) {
   current = null;
 }
 await browser.close();
+if (noWebGL)
+  await noWebGL.close();
 server.close();
-console.log(failed ? `${failed} web test(s) failed` : "every web test passed");
+console.log(failed ? `${failed} web test(s) failed in ${engine}` : `every web test passed in ${engine}`);
 process.exit(failed ? 1 : 0);

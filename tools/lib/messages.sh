@@ -253,3 +253,13 @@ en[edges_not_archive]="%s is not a source archive (a .tar.gz file that tar can r
 fr[edges_not_archive]="%s n'est pas une archive de sources (un fichier .tar.gz que tar sait lire)."
 en[edges_archive_failed]="%s could not be unpacked; nothing of it was kept."
 fr[edges_archive_failed]="%s n'a pas pu être décompressée ; rien n'en a été gardé."
+
+# --- The web tests (tests/web/run.sh) ----------------------------------------
+en[web_tests_no_build]="No web build in %s: run tools/build-web.sh first."
+fr[web_tests_no_build]="Pas de construction web dans %s : lancez d'abord tools/build-web.sh."
+en[web_tests_engine]="== Web tests in %s"
+fr[web_tests_engine]="== Tests web dans %s"
+en[web_tests_engine_time]="   %s: %s s"
+fr[web_tests_engine_time]="   %s : %s s"
+en[web_tests_unknown_engine]="unknown browser engine '%s' (chromium, firefox or webkit)"
+fr[web_tests_unknown_engine]="moteur de navigateur inconnu « %s » (chromium, firefox ou webkit)"

@@ -30,6 +30,12 @@ wine_packages="wine wine64 $windows_packages"
 # The web build (Emscripten), and the browser its tests drive.
 web_packages="emscripten"
 browser_packages="chromium"
+# Firefox ESR for the web tests, and the virtual X server that gives it
+# WebGL.
+firefox_packages="firefox-esr xvfb"
+# WebKitGTK's WebDriver (its MiniBrowser comes with the library), also under
+# Xvfb.
+webkit_packages="webkit2gtk-driver xvfb"
 
 need_packages() {
     # The groups: what each is for, its apt-get options, its missing packages.

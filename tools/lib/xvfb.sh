@@ -1,6 +1,6 @@
 # Starts a private virtual X server on a free display number, exports
 # DISPLAY, and stops the server when the calling script exits, whatever
-# happens. Sourced by gallery.sh and bench.sh.
+# happens. Its screen is 1024 x 768 unless XVFB_SCREEN says otherwise. Sourced by gallery.sh and bench.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 xvfb_pid=""
@@ -18,7 +18,7 @@ at_exit stop_xvfb
 # it accepts connections; -noreset keeps it from resetting between clients.
 # The number comes through a pipe of its own; if Xvfb dies first, the pipe
 # closes empty.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_fifo" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$xvfb_fifo" 2>/dev/null &
 xvfb_pid=$!
 if ! read -r xvfb_number <"$xvfb_fifo" || [ -z "$xvfb_number" ]; then
     say xvfb_failed
