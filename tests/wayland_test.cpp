@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -206,24 +207,16 @@ TEST_F(Wayland, MouseLogOpensItsLogAsAnX11WindowAndWritesNewPositions)
 
 // --- A logout ----------------------------------------------------------------
 
-struct Program {
-    const char *name;
-    const char *title;  // its error title
-    const char *window; // its display's window name
-};
-
-// hello_window last: it ends by itself 5 s after its window shows, and the
-// logout must come before.
-const Program every_program[] = {
-    {"skeleton", "ERREUR", "skeleton"},
-    {"key_limiter", "Erreur", "key_limiter"},
-    {"button_limiter", "Erreur", "button_limiter"},
-    {"mouse_log", "ERREUR", "mouse_log"},
-    {"shape_probe", "Erreur", "shape_probe"},
-    {"box_overlap", "Erreur", "box_overlap"},
-    {"sprite_bounce", "ERREUR", "sprite_bounce"},
-    {"hello_window", "ERREUR", "Premier programme !"},
-};
+// Every program of the list, those without a loop last: they end by
+// themselves (hello_window 5 s after its window shows), and the logout must
+// come before.
+std::vector<programs::Program> programs_loops_first()
+{
+    std::vector<programs::Program> every(std::begin(programs::list), std::end(programs::list));
+    std::stable_partition(every.begin(), every.end(), [](const programs::Program &p) { return p.loop; });
+    return every;
+}
+const std::vector<programs::Program> every_program = programs_loops_first();
 
 // One variable of the test's own environment set to a value for as long as
 // this lives.
@@ -264,9 +257,9 @@ TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
         SCOPED_TRACE("round " + std::to_string(round));
         Compositor compositor;
         std::vector<std::unique_ptr<Process>> runs;
-        for (const Program &program : every_program)
-            runs.push_back(
-                std::make_unique<Process>(program.name, Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
+        for (const programs::Program &program : every_program)
+            runs.push_back(std::make_unique<Process>(std::string(program.name),
+                                                     Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
         {
             // Each window has shown, managed by mutter (the test's connection
             // closes before the logout).
@@ -277,20 +270,20 @@ TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
             EnvSetting xauthority("XAUTHORITY", auth);
             Desktop desktop(compositor.display());
             for (size_t i = 0; i < runs.size(); i++) {
-                wait_for_window(desktop, *runs[i], every_program[i].window, 60);
-                if (every_program[i].name == std::string("mouse_log"))
+                wait_for_window(desktop, *runs[i], std::string(every_program[i].window), 60);
+                if (every_program[i].name == "mouse_log")
                     wait_for_window(desktop, *runs[i], "Ma console", 60);
             }
         }
         compositor.logout();
         for (size_t i = 0; i < runs.size(); i++) {
-            const Program &program = every_program[i];
+            const programs::Program &program = every_program[i];
             auto status = runs[i]->wait(30);
             ASSERT_TRUE(status.has_value()) << program.name << " still running 30 s after the logout";
             statuses[*status]++;
             EXPECT_EQ(*status, 1) << program.name << "\n" << runs[i]->err();
-            EXPECT_EQ(runs[i]->err(),
-                      std::string(program.title) + ": connexion perdue avec l'affichage " + compositor.display() + "\n")
+            EXPECT_EQ(runs[i]->err(), std::string(program.error_title) + ": connexion perdue avec l'affichage " +
+                                          compositor.display() + "\n")
                 << program.name;
         }
     }
