@@ -35,6 +35,7 @@ programs_read() {
             return 0
         fi
         cmake -DOUT="$folder" -P "$programs_root/cmake/ProgramList.cmake" >&2 || return 1
+        touch "$include" # read again, even when nothing in it changed
         break
     done
     . "$include"
