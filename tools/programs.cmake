@@ -87,11 +87,10 @@ endfunction()
 # The program's lines in programs/startup.list are what its sources do: the
 # error title main.cpp defines, and one line for each fatal_error text.
 function(check_program_startup name)
-  set(found "")
   set(where "programs/startup.list")
   if(NOT PROGRAM_${name}_STEPS)
-    string(APPEND found "${name}: no lines in ${where} (its error title and start-up steps; "
-                        "its header shows the template's)\n")
+    add_problem("${name}: no lines in ${where} (its error title and start-up steps; its header shows the template's)"
+                "${name} : aucune ligne dans ${where} (son titre d'erreur et les étapes de son démarrage ; son en-tête montre celles du modèle)")
   endif()
   file(GLOB sources "${root}/programs/${name}/*.cpp" "${root}/programs/${name}/*.h")
   set(code "")
@@ -103,8 +102,8 @@ function(check_program_startup name)
     c_quoted("${PROGRAM_${name}_ERROR_TITLE}" title)
     string(FIND "${code}" "fatal_error_title[] = \"${title}\";" at)
     if(at LESS 0)
-      string(APPEND found "${name}: ${where} gives the error title '${PROGRAM_${name}_ERROR_TITLE}', "
-                          "which main.cpp does not define (const char fatal_error_title[] = \"...\";)\n")
+      add_problem("${name}: ${where} gives the error title '${PROGRAM_${name}_ERROR_TITLE}', which main.cpp does not define (const char fatal_error_title[] = \"...\";)"
+                  "${name} : ${where} donne le titre d'erreur « ${PROGRAM_${name}_ERROR_TITLE} », que main.cpp ne définit pas (const char fatal_error_title[] = \"...\";)")
     endif()
     set(listed "")
     foreach(n IN LISTS PROGRAM_${name}_STEPS)
@@ -112,8 +111,8 @@ function(check_program_startup name)
       list(APPEND listed "${text}")
       string(FIND "${code}" "fatal_error(\"${text}\")" at)
       if(at LESS 0)
-        string(APPEND found "${name}: ${where} has the step '${PROGRAM_STEP_${n}_TEXT}', "
-                            "but no fatal_error(\"${text}\") is in programs/${name}/\n")
+        add_problem("${name}: ${where} has the step '${PROGRAM_STEP_${n}_TEXT}', but no fatal_error(\"${text}\") is in programs/${name}/"
+                    "${name} : ${where} a l'étape « ${PROGRAM_STEP_${n}_TEXT} », mais aucun fatal_error(\"${text}\") n'est dans programs/${name}/")
       endif()
     endforeach()
     # The calls in the code, not in its comments (the template shows one).
@@ -122,17 +121,16 @@ function(check_program_startup name)
     foreach(call IN LISTS calls)
       string(REGEX REPLACE "^fatal_error\\(\"(.*)\"\\)$" "\\1" text "${call}")
       if(NOT text IN_LIST listed)
-        string(APPEND found "${name}: ${call} has no line in ${where}\n")
+        add_problem("${name}: ${call} has no line in ${where}" "${name} : ${call} n'a pas de ligne dans ${where}")
       endif()
     endforeach()
   endif()
-  set(problems "${problems}${found}" PARENT_SCOPE)
+  set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
 # Where a program's tests must name it: the build's test of every listed
 # program, and a lesson's own desktop test and web case.
 function(check_program_tests name)
-  set(found "")
   if(TEST_DIR)
     set(ctest_file "${TEST_DIR}/CTestTestfile.cmake")
     if(EXISTS "${ctest_file}")
@@ -141,14 +139,15 @@ function(check_program_tests name)
       set(text "")
     endif()
     if(NOT text MATCHES "add_test\\((\\[=*\\[)?program_${name}[] ]")
-      string(APPEND found "${name}: the build has no test program_${name} (tests/CMakeLists.txt makes one for "
-                          "each program of the list when the build is configured: configure it again)\n")
+      add_problem("${name}: the build has no test program_${name} (tests/CMakeLists.txt makes one for each program of the list when the build is configured: configure it again)"
+                  "${name} : la construction n'a pas de test program_${name} (tests/CMakeLists.txt en fait un pour chaque programme de la liste quand la construction est configurée : configurez-la à nouveau)")
     endif()
   endif()
   if(EXISTS "${root}/tests/${name}_test.cpp")
     file(READ "${root}/tests/CMakeLists.txt" text)
     if(NOT text MATCHES "\ndesktop_test\\(${name}_test\\)")
-      string(APPEND found "${name}: tests/${name}_test.cpp is not built: tests/CMakeLists.txt has no desktop_test(${name}_test)\n")
+      add_problem("${name}: tests/${name}_test.cpp is not built: tests/CMakeLists.txt has no desktop_test(${name}_test)"
+                  "${name} : tests/${name}_test.cpp n'est pas construit : tests/CMakeLists.txt n'a pas de desktop_test(${name}_test)")
     endif()
     # A case is a method of the web tests' object of cases.
     file(READ "${root}/tests/web/web_test.mjs" text)
@@ -157,10 +156,11 @@ function(check_program_tests name)
       string(SUBSTRING "${text}" ${at} -1 text)
     endif()
     if(at LESS 0 OR NOT text MATCHES "\n  async ${name}\\(\\)")
-      string(APPEND found "${name}: no web case in tests/web/web_test.mjs (async ${name}() among its cases)\n")
+      add_problem("${name}: no web case in tests/web/web_test.mjs (async ${name}() among its cases)"
+                  "${name} : aucun cas web dans tests/web/web_test.mjs (async ${name}() parmi ses cas)")
     endif()
   endif()
-  set(problems "${problems}${found}" PARENT_SCOPE)
+  set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
 set(table "| # | Program | File | What it shows | Controls | What to try |\n|---|---|---|---|---|---|\n")
