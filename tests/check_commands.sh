@@ -148,13 +148,14 @@ tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
 tar -czf "$scratch/SDL2-2.30.12.tar.gz" -T /dev/null
 # The commands in a folder whose path holds a double quote.
 quoted=$scratch/'Jeux "2D"'
+# (The list, and its reader, which the commands run.)
 mkdir -p "$quoted/programs"
-cp -R "$root/tools" "$quoted/"
-cp "$root/programs/programs.list" "$quoted/programs/"
+cp -R "$root/tools" "$root/cmake" "$quoted/"
+cp "$root/programs/programs.list" "$root/programs/startup.list" "$quoted/programs/"
 # The commands with the two archives in their top folder, as the README says.
 mkdir -p "$scratch/top/programs"
-cp -R "$root/tools" "$scratch/top/"
-cp "$root/programs/programs.list" "$scratch/top/programs/"
+cp -R "$root/tools" "$root/cmake" "$scratch/top/"
+cp "$root/programs/programs.list" "$root/programs/startup.list" "$scratch/top/programs/"
 tar -czf "$scratch/top/allegro-5.2.11.3.tar.gz" -T /dev/null
 tar -czf "$scratch/top/SDL2-2.30.12.tar.gz" -T /dev/null
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Adds two programs the way the README tells a learner to, in a scratch copy
 # of the tree, and checks that everything follows from their folders and
-# their lines, whatever their number: they build, the READMEs count them and
-# give each its row, the gallery takes their pictures, each gets a test of
-# its own (program_<name>), and the completeness check and the normal build's
-# tests pass. The template's own words are the README's: twelve fields.
+# their lines (programs.list, and startup.list for their start-up), whatever
+# their number: they build, the READMEs count them and give each its row,
+# the gallery takes their pictures, each gets a test of its own
+# (program_<name>), and the completeness check and the normal build's tests
+# pass. The template's own words are the README's: twelve fields.
 #
 #   check_template.sh
 set -euo pipefail
@@ -33,7 +34,11 @@ for name in my_game my_maze; do
     sed -i "s/^\/\/ my_program:/\/\/ $name:/" "programs/$name/main.cpp"
     echo "$name | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark | Une fenêtre vide pour commencer. | Échap quitte. | Changez-la." \
         >>programs/programs.list
+    # Its start-up: the template's three lines, as startup.list's header shows them.
+    sed -n 's/^#   my_game | /'"$name"' | /p' programs/startup.list >>programs/startup.list
 done
+grep -q "^${added[0]} | ERREUR | al_create_display | al_create_display() | none\$" programs/startup.list ||
+    fail "programs/startup.list's header does not show the template's three lines"
 cmake -P tools/programs.cmake
 . tools/lib/programs.sh
 count=$(program_names | wc -l)

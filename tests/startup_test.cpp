@@ -3,6 +3,7 @@
 // program's window once that exists, the same line must reach standard
 // error, and the program must end with status 1 once the box is closed.
 #include "harness.h"
+#include "programs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,61 +12,32 @@ using namespace harness;
 namespace
 {
 
-struct Row {
-    const char *program;
-    const char *fail;  // the call made to fail, as the hook names it
-    const char *text;  // the text the box must show
-    const char *title; // the program's error title
-    bool owned;        // the box belongs to the program's window
-};
+// Every checked step of every program, as programs/startup.list gives them,
+// with the program's error title. A step that no failed call sets off ("-",
+// a sheet too small) is tried by the program's own test.
+using programs::Step;
 
-std::ostream &operator<<(std::ostream &out, const Row &r)
+// The call made to fail, as the hook names it: al_init() is the macro
+// al_install_system(ALLEGRO_VERSION_INT, atexit).
+std::string hook_call(const Step &step)
 {
-    return out << r.program << " / " << r.fail;
+    return step.call == "al_init" ? "al_install_system" : std::string(step.call);
 }
 
-// al_init() is al_install_system(ALLEGRO_VERSION_INT, atexit).
-const Row rows[] = {
-    {"skeleton", "al_install_system", "al_init()", "ERREUR", false},
-    {"skeleton", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
-    {"skeleton", "al_create_display", "al_create_display()", "ERREUR", false},
-    {"hello_window", "al_install_system", "al_init()", "ERREUR", false},
-    {"hello_window", "al_create_display", "creation display", "ERREUR", false},
-    {"sprite_bounce", "al_install_system", "al_init()", "ERREUR", false},
-    {"sprite_bounce", "al_init_image_addon", "al_init_image_addon()", "ERREUR", false},
-    {"sprite_bounce", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
-    {"sprite_bounce", "al_create_display", "al_create_display()", "ERREUR", false},
-    {"sprite_bounce", "al_load_bitmap", "al_load_bitmap()", "ERREUR", true},
-    // The 10th frame cannot be made: nine exist and are left to the shutdown.
-    {"sprite_bounce", "al_create_bitmap:10", "recup_sprite()", "ERREUR", true},
-    {"shape_probe", "al_install_system", "al_init()", "Erreur", false},
-    {"shape_probe", "al_install_keyboard", "al_install_keyboard()", "Erreur", false},
-    {"shape_probe", "al_install_mouse", "al_install_mouse()", "Erreur", false},
-    {"shape_probe", "al_init_primitives_addon", "al_init_primitives_addon()", "Erreur", false},
-    {"shape_probe", "al_create_display", "al_create_display()", "Erreur", false},
-    {"box_overlap", "al_install_system", "al_init()", "Erreur", false},
-    {"box_overlap", "al_install_keyboard", "al_install_keyboard()", "Erreur", false},
-    {"box_overlap", "al_install_mouse", "al_install_mouse()", "Erreur", false},
-    {"box_overlap", "al_init_primitives_addon", "al_init_primitives_addon()", "Erreur", false},
-    {"box_overlap", "al_create_display", "al_create_display()", "Erreur", false},
-    {"key_limiter", "al_install_system", "al_init()", "Erreur", false},
-    {"key_limiter", "al_install_keyboard", "install keyboard", "Erreur", false},
-    {"key_limiter", "al_create_display", "display", "Erreur", false},
-    {"button_limiter", "al_install_system", "allegro init", "Erreur", false},
-    {"button_limiter", "al_install_mouse", "install mouse", "Erreur", false},
-    {"button_limiter", "al_install_keyboard", "install clavier", "Erreur", false},
-    {"button_limiter", "al_create_display", "display", "Erreur", false},
-    {"mouse_log", "al_install_system", "al_init()", "ERREUR", false},
-    {"mouse_log", "al_install_keyboard", "al_install_keyboard()", "ERREUR", false},
-    {"mouse_log", "al_install_mouse", "al_install_mouse()", "ERREUR", false},
-    {"mouse_log", "al_create_display", "al_create_display()", "ERREUR", false},
-    {"mouse_log", "al_init_native_dialog_addon", "al_init_native_dialog_addon()", "ERREUR", true},
-    {"mouse_log", "al_open_native_text_log", "al_open_native_text_log(\"Ma console\", 0)", "ERREUR", true},
-    // Allocations made by the programs themselves: the sprite record, and the
-    // table of button counters, made on the loop's first pass.
-    {"sprite_bounce", "malloc", "malloc()", "ERREUR", true},
-    {"button_limiter", "calloc", "calloc()", "Erreur", true},
-};
+std::string title_of(std::string_view program)
+{
+    const programs::Program *p = programs::find(program);
+    return p ? std::string(p->error_title) : "";
+}
+
+std::vector<Step> failable_steps()
+{
+    std::vector<Step> rows;
+    for (const Step &step : programs::steps)
+        if (step.call != "-")
+            rows.push_back(step);
+    return rows;
+}
 
 // The calls that are start-up steps, as the hook names them.
 const char *const steps[] = {"al_install_system",      "al_install_keyboard",      "al_install_mouse",
@@ -94,18 +66,18 @@ std::vector<std::string> steps_run(const Process &p)
     return run;
 }
 
-// The program's steps that come before the row's, from the table's order; a
+// The program's steps that come before the row's, from the list's order; a
 // call that fails on a later use (al_create_bitmap:10) has run before.
 // Allocations fail after the last step.
-std::vector<std::string> steps_before(const Row &row)
+std::vector<std::string> steps_before(const Step &row)
 {
     std::vector<std::string> before;
-    for (const Row &r : rows) {
-        std::string name = call_name(r.fail);
-        if (r.program != std::string(row.program) || name == "malloc" || name == "calloc")
+    for (const Step &r : failable_steps()) {
+        std::string fail = hook_call(r), name = call_name(fail);
+        if (r.program != row.program || name == "malloc" || name == "calloc")
             continue;
-        if (r.fail == std::string(row.fail)) {
-            if (name != r.fail)
+        if (r.call == row.call) {
+            if (name != fail)
                 before.push_back(name);
             break;
         }
@@ -114,7 +86,7 @@ std::vector<std::string> steps_before(const Row &row)
     return before;
 }
 
-class StartupFailure : public testing::TestWithParam<Row>
+class StartupFailure : public testing::TestWithParam<Step>
 {
 };
 
@@ -129,8 +101,10 @@ std::string quoted(const std::string &s)
 
 TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
 {
-    const Row &row = GetParam();
-    if (!hook_can_fail(row.fail))
+    const Step &row = GetParam();
+    const std::string fail = hook_call(row), title = title_of(row.program), text(row.text);
+    ASSERT_NE(title, "") << row.program << " has no error title in programs/startup.list";
+    if (!hook_can_fail(fail))
         GTEST_SKIP() << "the sanitizer's runtime owns the allocator: the hook cannot make it fail";
     Desktop desktop;
     // Started where the programs' data is, so that every step before the
@@ -138,19 +112,19 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     std::string trace = "HOOK_TRACE=";
     for (const char *step : steps)
         trace += std::string(step) + ",";
-    Process p(row.program, {.env = {std::string("HOOK_FAIL=") + row.fail, trace}, .cwd = PROGRAM_DIR});
+    Process p(std::string(row.program), {.env = {"HOOK_FAIL=" + fail, trace}, .cwd = PROGRAM_DIR});
 
-    ASSERT_TRUE(desktop.find_window(row.title)) << "no box titled " << row.title << "\n" << p.err();
+    ASSERT_TRUE(desktop.find_window(title)) << "no box titled " << title << "\n" << p.err();
     // While the box is up the program waits for it.
     EXPECT_TRUE(p.running());
-    ASSERT_TRUE(desktop.close_message_box(row.title));
+    ASSERT_TRUE(desktop.close_message_box(title));
     ASSERT_EQ(p.wait(10), 1) << p.err();
 
     auto boxes = p.log("al_show_native_message_box");
     ASSERT_EQ(boxes.size(), 2u); // the call, then what it returned
     const std::string &box = boxes[0];
-    EXPECT_NE(box.find("title=" + quoted(row.title) + " "), std::string::npos) << box;
-    EXPECT_NE(box.find("heading=" + quoted(row.text) + " "), std::string::npos) << box;
+    EXPECT_NE(box.find("title=" + quoted(title) + " "), std::string::npos) << box;
+    EXPECT_NE(box.find("heading=" + quoted(text) + " "), std::string::npos) << box;
     EXPECT_NE(box.find("text=\"\" buttons=NULL flags=0"), std::string::npos) << box;
     EXPECT_EQ(boxes[1], "al_show_native_message_box -> 1"); // closed with OK
 
@@ -158,33 +132,42 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     ASSERT_NE(owner, "") << "not one display made";
     EXPECT_NE(box.find("owner=" + owner + " "), std::string::npos) << box;
 
-    EXPECT_EQ(first_line(p.err()), std::string(row.title) + ": " + row.text + "\n");
+    EXPECT_EQ(first_line(p.err()), title + ": " + text + "\n");
     EXPECT_EQ(p.out(), "");
     EXPECT_EQ(p.sanitizer_report(), "");
     // The steps before the failed one ran, in order, and none after it.
     EXPECT_EQ(steps_run(p), steps_before(row));
-    if (std::string(row.fail) == "al_create_bitmap:10") {
+    if (fail == "al_create_bitmap:10") {
         EXPECT_EQ(p.log("al_create_bitmap").size(), 9u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, StartupFailure, testing::ValuesIn(rows));
+INSTANTIATE_TEST_SUITE_P(EveryStep, StartupFailure, testing::ValuesIn(failable_steps()));
+
+// The text a program's step passes to fatal_error, from the list.
+std::string text_of(std::string_view program, std::string_view call)
+{
+    const Step *step = programs::find_step(program, call);
+    return step ? std::string(step->text) : "";
+}
 
 // Without GLX, the X server offers no OpenGL and the library cannot make a
 // display: a real failure, with no call made to fail.
 TEST(RealFailure, DisplayWithoutOpenGL)
 {
+    const std::string title = title_of("skeleton"), text = text_of("skeleton", "al_create_display");
+    ASSERT_NE(text, "") << "skeleton has no al_create_display step in programs/startup.list";
     Xvfb server({"-extension", "GLX"});
     Desktop desktop(server.name());
     Process p("skeleton", {.env = {"DISPLAY=" + server.name()}});
-    ASSERT_TRUE(desktop.find_window("ERREUR")) << p.err();
-    ASSERT_TRUE(desktop.close_message_box("ERREUR"));
+    ASSERT_TRUE(desktop.find_window(title)) << p.err();
+    ASSERT_TRUE(desktop.close_message_box(title));
     ASSERT_EQ(p.wait(10), 1);
     auto boxes = p.log("al_show_native_message_box");
     ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes[0].find("owner=(nil) title=\"ERREUR\" heading=\"al_create_display()\""), std::string::npos)
+    EXPECT_NE(boxes[0].find("owner=(nil) title=" + quoted(title) + " heading=" + quoted(text)), std::string::npos)
         << boxes[0];
-    EXPECT_EQ(first_line(p.err()), "ERREUR: al_create_display()\n");
+    EXPECT_EQ(first_line(p.err()), title + ": " + text + "\n");
 }
 
 // With no X server at all the box cannot show: the failure must still reach
@@ -194,11 +177,9 @@ TEST(RealFailure, NoDesktopAtAll)
     for (const char *program : {"skeleton", "hello_window"}) {
         Process p(program, {.unset = {"DISPLAY", "WAYLAND_DISPLAY"}});
         ASSERT_EQ(p.wait(20), 1) << program << "\n" << p.err();
-        std::string err = p.err();
-        EXPECT_NE(err.find(std::string("ERREUR: ") +
-                           (program == std::string("skeleton") ? "al_create_display()" : "creation display")),
-                  std::string::npos)
-            << err;
+        std::string err = p.err(), text = text_of(program, "al_create_display");
+        ASSERT_NE(text, "") << program << " has no al_create_display step in programs/startup.list";
+        EXPECT_NE(err.find(title_of(program) + ": " + text), std::string::npos) << err;
         EXPECT_EQ(p.sanitizer_report(), "");
     }
 }

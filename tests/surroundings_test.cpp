@@ -2,6 +2,7 @@
 // standard streams closed when it starts, and the X server going away while
 // it runs (a logout, Xwayland stopping). Neither may hang or crash it.
 #include "harness.h"
+#include "programs.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,11 @@ TEST(ClosedStreams, ErrorBoxStillEndsTheProgramWithStatus1)
 {
     for (std::vector<int> closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
         Desktop desktop;
+        const std::string title(programs::find("sprite_bounce")->error_title);
         // Started in an empty folder: no sheet.
         Process p("sprite_bounce", {.closed = closed});
-        ASSERT_TRUE(desktop.find_window("ERREUR")) << "no box; streams closed: " << closed.size();
-        ASSERT_TRUE(desktop.close_message_box("ERREUR"));
+        ASSERT_TRUE(desktop.find_window(title)) << "no box; streams closed: " << closed.size();
+        ASSERT_TRUE(desktop.close_message_box(title));
         EXPECT_EQ(p.wait(20), 1) << "streams closed: " << closed.size();
         auto boxes = p.log("al_show_native_message_box");
         ASSERT_FALSE(boxes.empty());
@@ -55,20 +57,23 @@ TEST(ClosedStreams, ErrorBoxStillEndsTheProgramWithStatus1)
 TEST(ClosedStreams, ErrorBoxShowsWhenStandardErrorIsABrokenPipe)
 {
     Desktop desktop;
+    const std::string title(programs::find("sprite_bounce")->error_title);
     Process p("sprite_bounce", {.broken = {1, 2}});
-    ASSERT_TRUE(desktop.find_window("ERREUR", 20)) << "no box; status " << p.wait(0).value_or(-1);
-    ASSERT_TRUE(desktop.close_message_box("ERREUR"));
+    ASSERT_TRUE(desktop.find_window(title, 20)) << "no box; status " << p.wait(0).value_or(-1);
+    ASSERT_TRUE(desktop.close_message_box(title));
     EXPECT_EQ(p.wait(20), 1);
 }
 
 // --- The X server goes away -------------------------------------------------
 
+// Every program of the list, with what programs/programs.list and
+// programs/startup.list say of it.
 struct Lost {
-    const char *program;
-    const char *title;  // its error title
-    const char *window; // its display's window name
+    std::string program;
+    std::string title;  // its error title
+    std::string window; // its display's window name
     uint64_t most;      // the most passes of its loop to wait for (0: no loop)
-    const char *first;  // the text of its first step that needs the X server
+    std::string first;  // the text of its first step that needs the X server
 };
 
 std::ostream &operator<<(std::ostream &out, const Lost &l)
@@ -76,16 +81,28 @@ std::ostream &operator<<(std::ostream &out, const Lost &l)
     return out << l.program;
 }
 
-const Lost programs[] = {
-    {"skeleton", "ERREUR", "skeleton", 2000, "al_create_display()"},
-    {"hello_window", "ERREUR", "Premier programme !", 0, "creation display"},
-    {"key_limiter", "Erreur", "key_limiter", 2000, "display"},
-    {"button_limiter", "Erreur", "button_limiter", 2000, "install mouse"},
-    {"mouse_log", "ERREUR", "mouse_log", 2000, "al_install_mouse()"},
-    {"shape_probe", "Erreur", "shape_probe", 2000, "al_install_mouse()"},
-    {"box_overlap", "Erreur", "box_overlap", 2000, "al_install_mouse()"},
-    {"sprite_bounce", "ERREUR", "sprite_bounce", 40, "al_create_display()"}, // 60 passes a second
-};
+// The library's calls that connect to the X server: the mouse driver's and
+// the display's (the keyboard's and the addons' do not).
+bool needs_the_server(std::string_view call)
+{
+    return call == "al_install_mouse" || call == "al_create_display";
+}
+
+std::vector<Lost> every_program()
+{
+    std::vector<Lost> rows;
+    for (const programs::Program &p : programs::list) {
+        // A loop paced by al_rest (its header's "Loop:" line) makes 60
+        // passes a second.
+        uint64_t most = !p.loop ? 0 : p.name == "sprite_bounce" ? 40 : 2000;
+        std::string first;
+        for (const programs::Step &step : programs::steps)
+            if (first.empty() && step.program == p.name && needs_the_server(step.call))
+                first = step.text;
+        rows.push_back({std::string(p.name), std::string(p.error_title), std::string(p.window), most, first});
+    }
+    return rows;
+}
 
 class DisplayLost : public testing::TestWithParam<Lost>
 {
@@ -192,7 +209,7 @@ TEST_P(DisplayLost, RefusedByTheServerWritesOnlyItsLine)
     EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.first + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProgram, DisplayLost, testing::ValuesIn(programs),
-                         [](const testing::TestParamInfo<Lost> &row) { return std::string(row.param.program); });
+INSTANTIATE_TEST_SUITE_P(EveryProgram, DisplayLost, testing::ValuesIn(every_program()),
+                         [](const testing::TestParamInfo<Lost> &row) { return row.param.program; });
 
 } // namespace

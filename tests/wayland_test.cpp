@@ -5,9 +5,11 @@
 // none crashes its program.
 #include "bmp.h"
 #include "harness.h"
+#include "programs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -43,14 +45,15 @@ void expect_no_toolkit_warning(const Process &p)
 
 enum class Folder { data, empty, small_sheet };
 
+// A step of programs/startup.list, made to fail through the hook or by the
+// folder the program starts in; its text, its error title and whether the
+// box has an owner come from the list.
 struct Failure {
     const char *what;
     const char *program;
-    const char *fail; // the call made to fail through the hook, or "" for a real failure
+    const char *call; // the step, as startup.list names its call
+    bool hooked;      // the hook makes the call fail; otherwise the folder does
     Folder folder;    // where the program starts
-    const char *text;
-    const char *title;
-    bool owned; // the display exists, and owns the box
 };
 
 std::ostream &operator<<(std::ostream &out, const Failure &f)
@@ -58,20 +61,16 @@ std::ostream &operator<<(std::ostream &out, const Failure &f)
     return out << f.what;
 }
 
-const char too_small[] = "all_sprites.bmp : image trop petite (512 x 256 minimum)";
-
 const Failure failures[] = {
-    {"no sheet", "sprite_bounce", "", Folder::empty, "al_load_bitmap()", "ERREUR", true},
-    {"sheet too small", "sprite_bounce", "", Folder::small_sheet, too_small, "ERREUR", true},
-    {"frame not made", "sprite_bounce", "al_create_bitmap:10", Folder::data, "recup_sprite()", "ERREUR", true},
-    {"sprite record", "sprite_bounce", "malloc", Folder::data, "malloc()", "ERREUR", true},
-    {"button table", "button_limiter", "calloc", Folder::data, "calloc()", "Erreur", true},
-    {"dialog addon", "mouse_log", "al_init_native_dialog_addon", Folder::data, "al_init_native_dialog_addon()",
-     "ERREUR", true},
-    {"text log", "mouse_log", "al_open_native_text_log", Folder::data, "al_open_native_text_log(\"Ma console\", 0)",
-     "ERREUR", true},
+    {"no sheet", "sprite_bounce", "al_load_bitmap", false, Folder::empty},
+    {"sheet too small", "sprite_bounce", "-", false, Folder::small_sheet},
+    {"frame not made", "sprite_bounce", "al_create_bitmap:10", true, Folder::data},
+    {"sprite record", "sprite_bounce", "malloc", true, Folder::data},
+    {"button table", "button_limiter", "calloc", true, Folder::data},
+    {"dialog addon", "mouse_log", "al_init_native_dialog_addon", true, Folder::data},
+    {"text log", "mouse_log", "al_open_native_text_log", true, Folder::data},
     // Before the display exists the box has no owner.
-    {"keyboard", "skeleton", "al_install_keyboard", Folder::data, "al_install_keyboard()", "ERREUR", false},
+    {"keyboard", "skeleton", "al_install_keyboard", true, Folder::data},
 };
 
 class WaylandFailure : public Wayland, public testing::WithParamInterface<Failure>
@@ -81,29 +80,33 @@ class WaylandFailure : public Wayland, public testing::WithParamInterface<Failur
 TEST_P(WaylandFailure, ShowsItsBoxAsAnX11WindowAndEndsWithStatus1)
 {
     const Failure &f = GetParam();
-    if (!hook_can_fail(f.fail))
+    const programs::Step *step = programs::find_step(f.program, f.call);
+    ASSERT_NE(step, nullptr) << f.program << " has no step " << f.call << " in programs/startup.list";
+    const std::string fail = f.hooked ? std::string(f.call) : "", text(step->text);
+    const std::string title(programs::find(f.program)->error_title);
+    if (!hook_can_fail(fail))
         GTEST_SKIP() << "the sanitizer's runtime owns the allocator: the hook cannot make it fail";
     TempDir folder;
     if (f.folder == Folder::small_sheet)
         write_file(folder.file("all_sprites.bmp"), bmp_encode(bmp_picture(256, 128, {255, 0, 255})));
     std::vector<std::string> env = {"HOOK_TRACE=al_create_display"};
-    if (*f.fail)
-        env.push_back(std::string("HOOK_FAIL=") + f.fail);
+    if (f.hooked)
+        env.push_back("HOOK_FAIL=" + fail);
     Process p(f.program, {.env = env, .cwd = f.folder == Folder::data ? PROGRAM_DIR : folder.path()});
 
     // The box is an X11 window of Xwayland, found by its title.
-    auto box = desktop.find_window(f.title, 20);
-    ASSERT_TRUE(box) << "no box titled " << f.title << "\n" << p.err();
+    auto box = desktop.find_window(title, 20);
+    ASSERT_TRUE(box) << "no box titled " << title << "\n" << p.err();
     EXPECT_TRUE(p.running()) << "the program did not wait for its box: status " << p.wait(0).value_or(-1) << "\n"
                              << p.err();
-    ASSERT_TRUE(desktop.close_message_box(f.title));
+    ASSERT_TRUE(desktop.close_message_box(title));
     ASSERT_EQ(p.wait(20), 1) << p.err();
 
-    EXPECT_EQ(first_line(p.err()), std::string(f.title) + ": " + f.text + "\n");
+    EXPECT_EQ(first_line(p.err()), title + ": " + text + "\n");
     expect_no_toolkit_warning(p);
     auto boxes = p.log("al_show_native_message_box");
     ASSERT_EQ(boxes.size(), 2u);
-    std::string owner = f.owned ? created_display(p) : "(nil)";
+    std::string owner = step->owned ? created_display(p) : "(nil)";
     ASSERT_NE(owner, "") << "not one display made";
     EXPECT_NE(boxes[0].find("owner=" + owner + " "), std::string::npos) << boxes[0];
     EXPECT_EQ(p.sanitizer_report(), "");
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(AfterTheDisplayAndBefore, WaylandFailure, testing::Valu
 TEST_F(Wayland, HelloWindowShowsRedUnderItsTitleAndEndsByItself)
 {
     Process p("hello_window");
-    Window window = wait_for_window(desktop, p, "Premier programme !", 20);
+    Window window = wait_for_window(desktop, p, std::string(programs::find("hello_window")->window), 20);
     auto g = desktop.geometry(window);
     EXPECT_EQ(g.width, 800);
     EXPECT_EQ(g.height, 600);
@@ -204,24 +207,16 @@ TEST_F(Wayland, MouseLogOpensItsLogAsAnX11WindowAndWritesNewPositions)
 
 // --- A logout ----------------------------------------------------------------
 
-struct Program {
-    const char *name;
-    const char *title;  // its error title
-    const char *window; // its display's window name
-};
-
-// hello_window last: it ends by itself 5 s after its window shows, and the
-// logout must come before.
-const Program every_program[] = {
-    {"skeleton", "ERREUR", "skeleton"},
-    {"key_limiter", "Erreur", "key_limiter"},
-    {"button_limiter", "Erreur", "button_limiter"},
-    {"mouse_log", "ERREUR", "mouse_log"},
-    {"shape_probe", "Erreur", "shape_probe"},
-    {"box_overlap", "Erreur", "box_overlap"},
-    {"sprite_bounce", "ERREUR", "sprite_bounce"},
-    {"hello_window", "ERREUR", "Premier programme !"},
-};
+// Every program of the list, those without a loop last: they end by
+// themselves (hello_window 5 s after its window shows), and the logout must
+// come before.
+std::vector<programs::Program> programs_loops_first()
+{
+    std::vector<programs::Program> every(std::begin(programs::list), std::end(programs::list));
+    std::stable_partition(every.begin(), every.end(), [](const programs::Program &p) { return p.loop; });
+    return every;
+}
+const std::vector<programs::Program> every_program = programs_loops_first();
 
 // One variable of the test's own environment set to a value for as long as
 // this lives.
@@ -262,9 +257,9 @@ TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
         SCOPED_TRACE("round " + std::to_string(round));
         Compositor compositor;
         std::vector<std::unique_ptr<Process>> runs;
-        for (const Program &program : every_program)
-            runs.push_back(
-                std::make_unique<Process>(program.name, Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
+        for (const programs::Program &program : every_program)
+            runs.push_back(std::make_unique<Process>(std::string(program.name),
+                                                     Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
         {
             // Each window has shown, managed by mutter (the test's connection
             // closes before the logout).
@@ -275,20 +270,20 @@ TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
             EnvSetting xauthority("XAUTHORITY", auth);
             Desktop desktop(compositor.display());
             for (size_t i = 0; i < runs.size(); i++) {
-                wait_for_window(desktop, *runs[i], every_program[i].window, 60);
-                if (every_program[i].name == std::string("mouse_log"))
+                wait_for_window(desktop, *runs[i], std::string(every_program[i].window), 60);
+                if (every_program[i].name == "mouse_log")
                     wait_for_window(desktop, *runs[i], "Ma console", 60);
             }
         }
         compositor.logout();
         for (size_t i = 0; i < runs.size(); i++) {
-            const Program &program = every_program[i];
+            const programs::Program &program = every_program[i];
             auto status = runs[i]->wait(30);
             ASSERT_TRUE(status.has_value()) << program.name << " still running 30 s after the logout";
             statuses[*status]++;
             EXPECT_EQ(*status, 1) << program.name << "\n" << runs[i]->err();
-            EXPECT_EQ(runs[i]->err(),
-                      std::string(program.title) + ": connexion perdue avec l'affichage " + compositor.display() + "\n")
+            EXPECT_EQ(runs[i]->err(), std::string(program.error_title) + ": connexion perdue avec l'affichage " +
+                                          compositor.display() + "\n")
                 << program.name;
         }
     }

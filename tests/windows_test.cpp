@@ -11,6 +11,7 @@
 #include "bmp.h"
 #include "harness.h"
 #include "point_in_triangle.h"
+#include "programs.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,8 @@ class WineLesson
         desktop.move_pointer(1010, 760);
         title_ = run.window.empty() ? program + ".exe" : run.window;
         const std::string &title = title_;
+        const std::string error_title =
+            programs::find(program) ? std::string(programs::find(program)->error_title) : "";
         // About one start in ninety, Wine showed no window at all for half a
         // minute. A box may show instead of the window, when the program
         // fails: either ends the wait. A start with neither is tried once
@@ -184,9 +187,8 @@ class WineLesson
                                                   .launcher = {"wine"}});
             bool shown = eventually(
                 [&] {
-                    for (const char *box : {"ERREUR", "Erreur"})
-                        if (desktop.find_window(box, 0))
-                            return true;
+                    if (desktop.find_window(error_title, 0))
+                        return true;
                     auto w = desktop.find_window(title, 0);
                     window = w.value_or(0);
                     return w.has_value() || !process_->running();
@@ -248,7 +250,7 @@ class WineLesson
 
 TEST(Windows, HelloWindowShowsRedUnderItsTitleAndEndsByItself)
 {
-    WineLesson run("hello_window", {.window = "Premier programme !"});
+    WineLesson run("hello_window", {.window = std::string(programs::find("hello_window")->window)});
     ASSERT_WINDOW(run);
     auto g = run.desktop.geometry(run.window);
     EXPECT_EQ(g.width, 800);
@@ -474,12 +476,12 @@ TEST(Windows, SpriteBounceShowsOneMovingCoinOnBlack)
 struct BadSheet {
     const char *what;
     int width, height; // 0: no sheet at all
-    const char *text;
+    const char *call;  // the step of programs/startup.list that fails
 };
 
 const BadSheet bad_sheets[] = {
-    {"no sheet", 0, 0, "al_load_bitmap()"},
-    {"a sheet too small", 511, 256, "all_sprites.bmp : image trop petite (512 x 256 minimum)"},
+    {"no sheet", 0, 0, "al_load_bitmap"},
+    {"a sheet too small", 511, 256, "-"},
 };
 
 class SpriteBounceBadSheet : public testing::TestWithParam<BadSheet>
@@ -489,20 +491,23 @@ class SpriteBounceBadSheet : public testing::TestWithParam<BadSheet>
 TEST_P(SpriteBounceBadSheet, ShowsTheBoxAndEndsWithStatusOneAfterOK)
 {
     const BadSheet &bad = GetParam();
+    const programs::Step *step = programs::find_step("sprite_bounce", bad.call);
+    ASSERT_NE(step, nullptr) << "sprite_bounce has no step " << bad.call << " in programs/startup.list";
+    const std::string title(programs::find("sprite_bounce")->error_title), text(step->text);
     TempDir dir;
     if (bad.width)
         write_file(dir.file("all_sprites.bmp"), bmp_encode(bmp_picture(bad.width, bad.height, {9, 9, 9})));
     WineLesson run("sprite_bounce", {.cwd = dir.path()});
-    ASSERT_TRUE(run.desktop.find_window("ERREUR", 30)) << run.p().err();
-    auto texts = window_texts("ERREUR");
+    ASSERT_TRUE(run.desktop.find_window(title, 30)) << run.p().err();
+    auto texts = window_texts(title);
     bool heading = false;
     for (const auto &t : texts)
-        heading = heading || t.rfind(std::string("Static\t") + bad.text, 0) == 0;
-    EXPECT_TRUE(heading) << "the box does not say " << bad.text;
+        heading = heading || t.rfind("Static\t" + text, 0) == 0;
+    EXPECT_TRUE(heading) << "the box does not say " << text;
     EXPECT_TRUE(run.p().running()) << "it ended before OK";
     // Windows' C library writes a newline as "\r\n" in text mode.
-    EXPECT_EQ(first_line(run.p().err()), std::string("ERREUR: ") + bad.text + "\r\n");
-    ASSERT_TRUE(run.desktop.close_message_box("ERREUR"));
+    EXPECT_EQ(first_line(run.p().err()), title + ": " + text + "\r\n");
+    ASSERT_TRUE(run.desktop.close_message_box(title));
     EXPECT_EQ(run.p().wait(60), 1) << run.p().err();
 }
 
@@ -513,15 +518,17 @@ INSTANTIATE_TEST_SUITE_P(Windows, SpriteBounceBadSheet, testing::ValuesIn(bad_sh
 // give: the display fails for real, with no call made to fail.
 TEST(Windows, DisplayWithoutOpenGLFailsWithItsBox)
 {
+    const std::string title(programs::find("skeleton")->error_title);
+    const std::string text(programs::find_step("skeleton", "al_create_display")->text);
     Xvfb server({"-extension", "GLX"});
     Desktop desktop(server.name());
     Process p(setting("LESSONS_WINDOWS_BIN") + "/skeleton.exe", {.env = {"DISPLAY=" + server.name()},
                                                                  .cwd = setting("LESSONS_WINDOWS_BIN"),
                                                                  .hook = false,
                                                                  .launcher = {"wine"}});
-    ASSERT_TRUE(desktop.find_window("ERREUR", 60)) << p.err();
-    EXPECT_EQ(first_line(p.err()), "ERREUR: al_create_display()\r\n");
-    ASSERT_TRUE(desktop.close_message_box("ERREUR"));
+    ASSERT_TRUE(desktop.find_window(title, 60)) << p.err();
+    EXPECT_EQ(first_line(p.err()), title + ": " + text + "\r\n");
+    ASSERT_TRUE(desktop.close_message_box(title));
     EXPECT_EQ(p.wait(60), 1) << p.err();
 }
 

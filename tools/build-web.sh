@@ -176,7 +176,8 @@ for name in $(program_names); do
         [ -f "$work/programs/bin/$file" ] && cp "$work/programs/bin/$file" "$out/"
     done
 done
-node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules"
+# The list as tools/lib/programs.sh had its reader write it.
+node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules" "$root/build/generated/programs.json"
 
 # What each page weighs: its script and its wasm (and its data), as they
 # are and compressed as a web server would send them.

@@ -11,6 +11,7 @@
 //   gallery <out folder> <name> <steps>
 #include "harness.h"
 #include "messages.h"
+#include "programs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -313,13 +314,13 @@ int main(int argc, char **argv)
         Desktop d;
         TempDir empty;
         Process p(name, {.cwd = empty.path()});
+        // The box's title is the program's error title (programs/startup.list).
+        const programs::Program *listed = programs::find(name);
+        const std::string title = listed ? std::string(listed->error_title) : "";
         std::optional<Window> box;
-        for (int i = 0; i < 1500 && !box; i++)
-            for (const char *title : {"ERREUR", "Erreur"})
-                if (!box)
-                    box = d.find_window(title, 0.01);
+        if (!title.empty())
+            box = d.find_window(title, 30);
         if (box) {
-            std::string title = d.name_of(*box);
             sleep_for(0.3); // for the looks: the box paints its text
             Image shot = picture(d, *box, true, false);
             failures += !save(name + "_error.png", shot);

@@ -2,10 +2,15 @@
 # programs/programs.list, or checks that every program is complete.
 #
 #   cmake -P tools/programs.cmake                 rewrite README.md and README.fr.md
-#   cmake -DCHECK=ON [-DBIN_DIR=<dir>] -P tools/programs.cmake
-#       fail unless both READMEs are up to date and every program has its
-#       texts in English and French, its folder, its header comment and
-#       sections, its pictures in docs/ and (with BIN_DIR) its built binary
+#   cmake -DCHECK=ON [-DBIN_DIR=<dir>] [-DTEST_DIR=<dir>] -P tools/programs.cmake
+#       fail unless both READMEs are up to date and every program is in
+#       every place it must be, each missing place named: its texts in
+#       English and French, its folder, its header comment and sections,
+#       its start-up in programs/startup.list as main.cpp does it, its
+#       pictures in docs/, (with BIN_DIR) its built binary, (with TEST_DIR,
+#       the build's tests folder) its test program_<name>, and, for a lesson
+#       with tests of its own (tests/<name>_test.cpp), that test in
+#       tests/CMakeLists.txt and its case in tests/web/web_test.mjs
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${root}/cmake/ProgramList.cmake")
@@ -37,7 +42,11 @@ function(check_program_form name text)
   endif()
   set(previous -1)
   foreach(section IN LISTS sections)
-    string(REGEX MATCH "\n    // ${section} -+\n" mark "${text}")
+    # The one mark pattern (cmake/ProgramList.cmake), its line's start and
+    # end as the newlines around it.
+    string(REPLACE "@SECTION@" "${section}" pattern "${PROGRAM_SECTION_MARK}")
+    string(REGEX REPLACE "^\\^(.*)\\$$" "\n\\1\n" pattern "${pattern}")
+    string(REGEX MATCH "${pattern}" mark "${text}")
     string(FIND "${text}" "${mark}" at)
     if(NOT mark OR at LESS previous)
       add_problem("${name}: main has no '// ${section} ---' mark after the one before"
@@ -66,6 +75,92 @@ function(french_typeset text out)
   string(REPLACE "..." "…" text "${text}")
   string(REGEX REPLACE "([0-9]) x ([0-9])" "\\1 × \\2" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A text as C++ writes it between double quotes.
+function(c_quoted text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The program's lines in programs/startup.list are what its sources do: the
+# error title main.cpp defines, and one line for each fatal_error text.
+function(check_program_startup name)
+  set(where "programs/startup.list")
+  if(NOT PROGRAM_${name}_STEPS)
+    add_problem("${name}: no lines in ${where} (its error title and start-up steps; its header shows the template's)"
+                "${name} : aucune ligne dans ${where} (son titre d'erreur et les étapes de son démarrage ; son en-tête montre celles du modèle)")
+  endif()
+  file(GLOB sources "${root}/programs/${name}/*.cpp" "${root}/programs/${name}/*.h")
+  set(code "")
+  foreach(source IN LISTS sources)
+    file(READ "${source}" text)
+    string(APPEND code "${text}\n")
+  endforeach()
+  if(code AND PROGRAM_${name}_STEPS)
+    c_quoted("${PROGRAM_${name}_ERROR_TITLE}" title)
+    string(FIND "${code}" "fatal_error_title[] = \"${title}\";" at)
+    if(at LESS 0)
+      add_problem("${name}: ${where} gives the error title '${PROGRAM_${name}_ERROR_TITLE}', which main.cpp does not define (const char fatal_error_title[] = \"...\";)"
+                  "${name} : ${where} donne le titre d'erreur « ${PROGRAM_${name}_ERROR_TITLE} », que main.cpp ne définit pas (const char fatal_error_title[] = \"...\";)")
+    endif()
+    set(listed "")
+    foreach(n IN LISTS PROGRAM_${name}_STEPS)
+      c_quoted("${PROGRAM_STEP_${n}_TEXT}" text)
+      list(APPEND listed "${text}")
+      string(FIND "${code}" "fatal_error(\"${text}\")" at)
+      if(at LESS 0)
+        add_problem("${name}: ${where} has the step '${PROGRAM_STEP_${n}_TEXT}', but no fatal_error(\"${text}\") is in programs/${name}/"
+                    "${name} : ${where} a l'étape « ${PROGRAM_STEP_${n}_TEXT} », mais aucun fatal_error(\"${text}\") n'est dans programs/${name}/")
+      endif()
+    endforeach()
+    # The calls in the code, not in its comments (the template shows one).
+    string(REGEX REPLACE "//[^\n]*" "" uncommented "${code}")
+    string(REGEX MATCHALL "fatal_error\\(\"([^\"\\\\]|\\\\.)*\"\\)" calls "${uncommented}")
+    foreach(call IN LISTS calls)
+      string(REGEX REPLACE "^fatal_error\\(\"(.*)\"\\)$" "\\1" text "${call}")
+      if(NOT text IN_LIST listed)
+        add_problem("${name}: ${call} has no line in ${where}" "${name} : ${call} n'a pas de ligne dans ${where}")
+      endif()
+    endforeach()
+  endif()
+  set(problems "${problems}" PARENT_SCOPE)
+endfunction()
+
+# Where a program's tests must name it: the build's test of every listed
+# program, and a lesson's own desktop test and web case.
+function(check_program_tests name)
+  if(TEST_DIR)
+    set(ctest_file "${TEST_DIR}/CTestTestfile.cmake")
+    if(EXISTS "${ctest_file}")
+      file(READ "${ctest_file}" text)
+    else()
+      set(text "")
+    endif()
+    if(NOT text MATCHES "add_test\\((\\[=*\\[)?program_${name}[] ]")
+      add_problem("${name}: the build has no test program_${name} (tests/CMakeLists.txt makes one for each program of the list when the build is configured: configure it again)"
+                  "${name} : la construction n'a pas de test program_${name} (tests/CMakeLists.txt en fait un pour chaque programme de la liste quand la construction est configurée : configurez-la à nouveau)")
+    endif()
+  endif()
+  if(EXISTS "${root}/tests/${name}_test.cpp")
+    file(READ "${root}/tests/CMakeLists.txt" text)
+    if(NOT text MATCHES "\ndesktop_test\\(${name}_test\\)")
+      add_problem("${name}: tests/${name}_test.cpp is not built: tests/CMakeLists.txt has no desktop_test(${name}_test)"
+                  "${name} : tests/${name}_test.cpp n'est pas construit : tests/CMakeLists.txt n'a pas de desktop_test(${name}_test)")
+    endif()
+    # A case is a method of the web tests' object of cases.
+    file(READ "${root}/tests/web/web_test.mjs" text)
+    string(FIND "${text}" "\nconst cases = {" at)
+    if(at GREATER -1)
+      string(SUBSTRING "${text}" ${at} -1 text)
+    endif()
+    if(at LESS 0 OR NOT text MATCHES "\n  async ${name}\\(\\)")
+      add_problem("${name}: no web case in tests/web/web_test.mjs (async ${name}() among its cases)"
+                  "${name} : aucun cas web dans tests/web/web_test.mjs (async ${name}() parmi ses cas)")
+    endif()
+  endif()
+  set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
 set(table "| # | Program | File | What it shows | Controls | What to try |\n|---|---|---|---|---|---|\n")
@@ -130,6 +225,8 @@ foreach(name IN LISTS PROGRAM_NAMES)
     if(BIN_DIR AND NOT EXISTS "${BIN_DIR}/${name}")
       add_problem("${name}: not built in ${BIN_DIR}" "${name} : pas construit dans ${BIN_DIR}")
     endif()
+    check_program_startup("${name}")
+    check_program_tests("${name}")
   endif()
 endforeach()
 if(CHECK)

@@ -6,83 +6,28 @@
 // to try in the page's own terms, and the lesson's own files, highlighted
 // here, at build time, by highlight.js: the page carries no highlighter.
 //
-//   node make_pages.mjs <project folder> <out folder> <node_modules with highlight.js>
+//   node make_pages.mjs <project folder> <out folder> <node_modules with highlight.js> <programs.json>
 import { createRequire } from "node:module";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { pageTexts } from "./page_texts.mjs";
 
-const [root, out, modules] = process.argv.slice(2).map((p) => resolve(p));
+const [root, out, modules, listFile] = process.argv.slice(2).map((p) => resolve(p));
 const require = createRequire(join(modules, "/"));
 const hljs = require("highlight.js/lib/core");
 hljs.registerLanguage("cpp", require("highlight.js/lib/languages/cpp"));
 
 // --- The list of programs -------------------------------------------------
-const fieldNames = ["name", "kind", "addons", "data", "shows", "controls", "try", "caption", "gallery",
-                    "shows_fr", "controls_fr", "try_fr"];
-const programs = readFileSync(join(root, "programs", "programs.list"), "utf8").split("\n")
-  .filter((line) => /^[a-z]/.test(line))
-  .map((line) => Object.fromEntries(line.split("|").map((f, i) => [fieldNames[i], f.trim()])));
+// As cmake/ProgramList.cmake read it (its JSON, which tools/build-web.sh has
+// it write first): the programs in order, and the pattern of main's section
+// marks.
+const listing = JSON.parse(readFileSync(listFile, "utf8"));
+const programs = listing.programs;
+const sectionMark = new RegExp(listing.section_mark);
 
 // --- What differs on a page -------------------------------------------------
-// The list's texts are the desktop's. Where a page differs (no window close
-// button, no terminal, no native windows), these take their place, and the
-// difference is said once, on the page where it applies (note).
-// keys: the keys the lesson reads, which a touch screen gets as buttons
-// (every lesson but hello_window reads Escape). devices: where a keyboard
-// or a mouse is needed. warning: shown before the program starts, which
-// it does only when the learner chooses to.
-const web = {
-  skeleton: {
-    devices: "Holding \"any other key\" needs a keyboard.",
-    devices_fr: "Maintenir « une autre touche » demande un clavier.",
-    try: "Hold any other key: nothing happens.",
-    try_fr: "Maintenez une autre touche : rien ne se passe.",
-    note: "On a desktop, its window's close button does nothing either: the program reads no events. A page has no such button.",
-    note_fr: "Sur un bureau, le bouton de fermeture de sa fenêtre ne fait rien non plus : le programme ne lit aucun événement. Une page n'a pas ce bouton.",
-  },
-  hello_window: {
-    keys: [],
-    devices: "It reads neither the keyboard nor the mouse: it works the same on a touch screen.",
-    devices_fr: "Il ne lit ni le clavier ni la souris : il marche de même sur un écran tactile.",
-  },
-  key_limiter: {
-    keys: ["ArrowUp", "ArrowRight", "ArrowDown", "ArrowLeft", "Escape"],
-    shows: "Polling the keyboard state with a counter per key: a held arrow key is reported in the output panel a limited number of times per press.",
-    shows_fr: "Interroger l'état du clavier avec un compteur par touche : une flèche maintenue est signalée dans le panneau de sortie un nombre limité de fois par appui.",
-    note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
-    note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
-  },
-  button_limiter: {
-    devices: "Buttons 2 and 3 (right and middle) need a mouse.",
-    devices_fr: "Les boutons 2 et 3 (droit et milieu) demandent une souris.",
-    controls: "Mouse buttons over the picture, Escape quits.",
-    controls_fr: "Boutons de la souris sur l'image, Échap quitte.",
-    note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
-    note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
-  },
-  mouse_log: {
-    keys: ["Enter", "Escape"],
-    shows: "Text output without a console: the log \"Ma console\" gets a line for every new pointer position.",
-    shows_fr: "Écrire du texte sans console : le journal « Ma console » reçoit une ligne à chaque nouvelle position du pointeur.",
-    note: "On a desktop, \"Ma console\" is a native window of its own; here, the log panel beside the picture.",
-    note_fr: "Sur un bureau, « Ma console » est une fenêtre native à part ; ici, le panneau de journal à côté de l'image.",
-  },
-  shape_probe: {
-    keys: ["Enter", "Escape"],
-    warning: "Warning: flashing. While the pointer is inside the triangle, it changes colour some 50 times a second, in large swings of brightness: far more than the 3 flashes a second that people with photosensitive epilepsy can safely watch. Start it only if flashing is safe for you; move the pointer out of the triangle to stop it.",
-    warning_fr: "Attention : clignotements. Tant que le pointeur est dans le triangle, celui-ci change de couleur quelque 50 fois par seconde, avec de grands écarts de luminosité : bien plus que les 3 éclairs par seconde que les personnes atteintes d'épilepsie photosensible peuvent regarder sans danger. Ne le lancez que si les clignotements sont sans danger pour vous ; sortez le pointeur du triangle pour les arrêter.",
-    note: "The browser's C library has its own rand(): the first triangle is not the one Linux or Windows shows.",
-    note_fr: "La bibliothèque C du navigateur a son propre rand() : le premier triangle n'est pas celui de Linux ou de Windows.",
-  },
-  box_overlap: {
-    note: "The browser's C library has its own rand(): the rectangle is not the one Linux or Windows shows.",
-    note_fr: "La bibliothèque C du navigateur a son propre rand() : le rectangle n'est pas celui de Linux ou de Windows.",
-  },
-  sprite_bounce: {
-    try: "Watch a bounce change the spin; start it without its sheet to see the error box, or with a sheet of your own.",
-    try_fr: "Regardez un rebond changer la rotation ; lancez-le sans sa planche pour voir la boîte d'erreur, ou avec une planche à vous.",
-  },
-};
+// The page-only texts, shared with the web tests.
+const web = pageTexts;
 
 // The page's own words, in each language.
 const words = {
@@ -207,7 +152,7 @@ function highlighted(file, id, language) {
   const html = hljs.highlight(source, { language: "cpp", ignoreIllegals: true }).value.split("\n");
   const marks = [];
   lines.forEach((line, i) => {
-    const m = /^ {4}\/\/ (Start-up|Loop|Draw and show|Teardown) -+$/.exec(line);
+    const m = sectionMark.exec(line);
     if (m) {
       const anchor = `${id}-${m[1].toLowerCase().replace(/ /g, "-")}`;
       html[i] = `<span class="lesson-mark" id="${anchor}"></span>` + html[i];
@@ -257,7 +202,7 @@ for (const language of ["en", "fr"]) {
     const own = web[name] || {};
     const note = text(program, "note", language);
     let extra = "";
-    if (program.data.split(/\s+/).includes("all_sprites.bmp")) {
+    if (program.data.includes("all_sprites.bmp")) {
       extra = `<p class="lesson-sheet" id="lesson-sheet-used"></p>\n` +
               `<p class="lesson-sheet"><a id="lesson-back" href="${page(name)}" hidden>${escape(w.back)}</a></p>\n` +
               `<p class="lesson-sheet"><a id="lesson-without" href="${page(name)}?without=all_sprites.bmp">${escape(w.without)}</a></p>\n` +

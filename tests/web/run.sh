@@ -14,6 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/messages.sh"
+# The list of programs, as its one reader wrote it (build/generated/programs.json).
+. "$root/tools/lib/programs.sh"
 # The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
 # virtual screen.
 export XVFB_SCREEN=1920x1200x24
@@ -51,6 +53,7 @@ for engine in $engines; do
             [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
             ;;
     esac
+    LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
     LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$browser \
         LESSONS_WEBDRIVER=$(command -v WebKitWebDriver || true) \
         node "$root/tests/web/web_test.mjs" "$root/build/web" "$@" || status=1

@@ -16,6 +16,7 @@ import { extname, join, normalize } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { launchWebDriver } from "./webdriver_page.mjs";
+import { pageTexts } from "../../common/web/page_texts.mjs";
 
 const require = createRequire(join(process.env.LESSONS_NODE_MODULES, "/"));
 const puppeteer = require("puppeteer-core");
@@ -305,9 +306,14 @@ function inView(page, selector) {
   }, selector);
 }
 
-// The programs, in the list's order (the first field of each line).
-const programs = readFileSync(new URL("../../programs/programs.list", import.meta.url), "utf8").split("\n")
-  .filter((l) => l.trim() && !l.startsWith("#")).map((l) => l.split("|")[0].trim());
+// The programs, in the list's order, as cmake/ProgramList.cmake read the
+// list (tests/web/run.sh has it write its JSON first), and the page-only
+// texts the pages say instead of the list's.
+const listing = JSON.parse(readFileSync(process.env.LESSONS_PROGRAMS_JSON, "utf8"));
+const programs = listing.programs.map((p) => p.name);
+const listed = (name) => listing.programs.find((p) => p.name === name);
+// A text a lesson's page shows: the page's own, or the list's.
+const pageText = (name, key) => (pageTexts[name] || {})[key] !== undefined ? pageTexts[name][key] : listed(name)[key];
 
 // The files a lesson's page must show, in its order: main.cpp, the folder's
 // other sources by name, then the shared error routine.
@@ -351,8 +357,6 @@ const cases = {
   // marked section of main().
   async pages() {
     const run = await Lesson.open("index");
-    const list = readFileSync(join(project, "programs", "programs.list"), "utf8").split("\n")
-      .filter((l) => /^[a-z]/.test(l)).map((l) => l.split("|").map((f) => f.trim()));
     for (const l of languages)
       for (const [i, name] of programs.entries()) {
         const html = await (await fetch(`${base}/${name}${l.suffix}.html`)).text();
@@ -380,17 +384,16 @@ const cases = {
                                       : ["Controls:", "Try:", "On your own computer", `tools/run.sh ${name}`];
         for (const w of words)
           check(page.text.includes(w), `${where} does not say "${w}"`);
-        // In French, the list's French text of what it shows (or the page's own).
-        const shows = list[i][l.lang === "fr" ? 9 : 4];
-        if (!["key_limiter", "mouse_log"].includes(name))
-          check(page.text.includes(shows), `${where} does not show "${shows}"`);
+        // What it shows, in the page's language: the page's own text or the list's.
+        const shows = pageText(name, l.lang === "fr" ? "shows_fr" : "shows");
+        check(page.text.includes(shows), `${where} does not show "${shows}"`);
         const expected = lessonFiles(name);
         check(JSON.stringify(page.files.map((f) => f[0])) === JSON.stringify(expected.map((f) => f[0])),
               `${where} shows ${page.files.map((f) => f[0])}`);
         for (const [k, [label, path]] of expected.entries())
           check(page.files[k][1] === readFileSync(path, "utf8"), `${where}: ${label} differs from the file`);
         check(page.marks.length === 0, `${where}: links to no place: ${page.marks}`);
-        const marked = (readFileSync(expected[0][1], "utf8").match(/^ {4}\/\/ (Start-up|Loop|Draw and show|Teardown) -+$/gm) || []).length;
+        const marked = (readFileSync(expected[0][1], "utf8").match(new RegExp(listing.section_mark, "gm")) || []).length;
         check(marked >= 3 && page.sections === marked, `${where}: ${page.sections} section marks, main.cpp has ${marked}`);
       }
     return run;
@@ -867,8 +870,7 @@ const cases = {
     const row = (file) => readFileSync(join(project, file), "utf8").split("\n").find((line) => line.includes("`shape_probe`"));
     check(/flash/i.test(row("README.md")), `README.md's row does not warn: ${row("README.md")}`);
     check(/clignot/i.test(row("README.fr.md")), `README.fr.md's row does not warn: ${row("README.fr.md")}`);
-    const caption = readFileSync(join(project, "programs", "programs.list"), "utf8").split("\n")
-      .find((line) => line.startsWith("shape_probe ")).split("|")[7];
+    const caption = listed("shape_probe").caption;
     check(/flash|clignot/i.test(caption), `the gallery's caption does not warn: ${caption}`);
     return run;
   },

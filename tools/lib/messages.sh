@@ -263,3 +263,7 @@ en[web_tests_engine_time]="   %s: %s s"
 fr[web_tests_engine_time]="   %s : %s s"
 en[web_tests_unknown_engine]="unknown browser engine '%s' (chromium, firefox or webkit)"
 fr[web_tests_unknown_engine]="moteur de navigateur inconnu « %s » (chromium, firefox ou webkit)"
+
+# --- tools/lib/programs.sh (the list's one reader is CMake's) ---------------
+en[for_list]="reading programs/programs.list (CMake)"
+fr[for_list]="la lecture de programs/programs.list (CMake)"

@@ -1,46 +1,72 @@
-# Reads programs/programs.list, the one list of the programs, for the shell
-# scripts (the build reads it through cmake/ProgramList.cmake). Sourced.
+# The programs of programs/programs.list, for the shell scripts. Sourced.
+# The list has one reader, cmake/ProgramList.cmake: run as a script, it
+# writes what it read as a shell include into build/generated/ (again only
+# when the list, startup.list or the reader changed), and this file sources
+# that include. No build is needed.
 #
 #   program_names              every name, in the list's order, one a line
 #   program_count_word         how many there are, in English words ("eight")
 #   program_known NAME         true if NAME is a program of the list
 #   program_field NAME FIELD   one field of NAME's line, by its name:
 #                              kind addons data shows controls try caption gallery
-#                              shows_fr controls_fr try_fr
+#                              shows_fr controls_fr try_fr, and window (its
+#                              window's name) and error_title (startup.list)
+#
+# A malformed line stops the script that sources this, with the reader's
+# message naming the line. On a machine without CMake yet, CMake is
+# installed first (tools/lib/packages.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
-programs_list="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/programs/programs.list"
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+programs_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+programs_list="$programs_root/programs/programs.list"
+
+# The include, written anew when a file it comes from is newer. A build
+# folder nobody may write to gets it written into a scratch folder instead.
+programs_read() {
+    local folder="$programs_root/build/generated" include source scratch
+    include="$folder/programs.sh"
+    for source in "$programs_list" "$programs_root/programs/startup.list" "$programs_root/cmake/ProgramList.cmake"; do
+        [ -e "$include" ] && ! [ "$source" -nt "$include" ] && continue
+        if ! { mkdir -p "$folder" 2>/dev/null && [ -w "$folder" ]; }; then
+            scratch=$(mktemp -d "${TMPDIR:-/tmp}/programs-XXXXXX") || return 1
+            cmake -DOUT="$scratch" -P "$programs_root/cmake/ProgramList.cmake" >&2 || { rm -rf "$scratch"; return 1; }
+            . "$scratch/programs.sh"
+            rm -rf "$scratch"
+            return 0
+        fi
+        cmake -DOUT="$folder" -P "$programs_root/cmake/ProgramList.cmake" >&2 || return 1
+        touch "$include" # read again, even when nothing in it changed
+        break
+    done
+    . "$include"
+}
+command -v cmake >/dev/null 2>&1 || need_packages --for for_list cmake
+programs_read || exit 1
 
 program_names() {
-    awk -F'|' '/^[a-z]/ { gsub(/^ +| +$/, "", $1); print $1 }' "$programs_list"
+    [ ${#program_list[@]} -eq 0 ] || printf '%s\n' "${program_list[@]}"
 }
 
 program_count_word() {
     local words=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen
         sixteen seventeen eighteen nineteen twenty)
-    local count
-    count=$(program_names | wc -l)
+    local count=${#program_list[@]}
     if [ "$count" -le 20 ]; then echo "${words[$count]}"; else echo "$count"; fi
 }
 
 program_known() {
     local name
-    for name in $(program_names); do
+    for name in "${program_list[@]}"; do
         [ "$name" = "$1" ] && return 0
     done
     return 1
 }
 
 program_field() {
-    local column
     case $2 in
-    kind) column=2 ;; addons) column=3 ;; data) column=4 ;; shows) column=5 ;;
-    controls) column=6 ;; try) column=7 ;; caption) column=8 ;; gallery) column=9 ;;
-    shows_fr) column=10 ;; controls_fr) column=11 ;; try_fr) column=12 ;;
+    kind | addons | data | shows | controls | try | caption | gallery | shows_fr | controls_fr | try_fr | window | error_title) ;;
     *) say no_field "$2"; return 2 ;;
     esac
-    awk -F'|' -v name="$1" -v column="$column" '
-        /^[a-z]/ {
-            gsub(/^ +| +$/, "", $1)
-            if ($1 == name) { gsub(/^ +| +$/, "", $column); print $column }
-        }' "$programs_list"
+    program_known "$1" || return 0
+    printf '%s\n' "${program_fields[$1.$2]}"
 }

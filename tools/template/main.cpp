@@ -13,7 +13,9 @@
 // image for al_load_bitmap), its data files, what it shows, its controls,
 // what to try, the gallery's caption, the gallery's steps, and in French
 // what it shows, its controls and what to try. The list's header explains
-// each field; README.md says the rest.
+// each field. Then give its start-up steps their lines in
+// programs/startup.list (its header shows this template's three); README.md
+// says the rest.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"
