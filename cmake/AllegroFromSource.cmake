@@ -29,6 +29,19 @@ if(EMSCRIPTEN AND NOT EXISTS "${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "The web build needs LESSONS_SDL_PREFIX, an SDL2 built for the web (tools/build-web.sh)")
 endif()
 
+# lessons_extract(<archive> <folder> <result variable>): unpacks an archive
+# into a folder with CMake's own tool, under a UTF-8 character type. The
+# tool converts every path through the locale's character set: in the POSIX
+# locale (no LANG: a minimal system, a container) an archive whose path holds
+# an accent extracts nothing, and the tool still reports success. C.UTF-8
+# comes with the C library on Debian and Ubuntu; where a system lacks it,
+# nothing changes, and the check of what was unpacked says so.
+function(lessons_extract archive folder result)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND} -E tar xzf "${archive}"
+                  WORKING_DIRECTORY "${folder}" RESULT_VARIABLE failed)
+  set(${result} "${failed}" PARENT_SCOPE)
+endfunction()
+
 if(LESSONS_ALLEGRO_SOURCE)
   get_filename_component(source "${LESSONS_ALLEGRO_SOURCE}" ABSOLUTE)
   if(NOT EXISTS "${source}")
@@ -49,8 +62,7 @@ if(LESSONS_ALLEGRO_SOURCE)
     if(NOT IS_DIRECTORY "${source}")
       file(REMOVE_RECURSE "${allegro_base}/source")
       file(MAKE_DIRECTORY "${allegro_base}/source")
-      execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf "${source}" WORKING_DIRECTORY "${allegro_base}/source"
-                      RESULT_VARIABLE failed)
+      lessons_extract("${source}" "${allegro_base}/source" failed)
       file(GLOB tree LIST_DIRECTORIES true "${allegro_base}/source/*")
       list(LENGTH tree count)
       if(failed OR NOT count EQUAL 1)

@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/packages.sh"
+. "$root/tools/lib/archive.sh"
 need_packages --no-recommends --for "the Windows tests (Wine)" $wine_packages
 
 zip="$root/build/windows/allegro-lessons-windows.zip"
@@ -21,7 +22,7 @@ tests="$root/build/test"
 unpacked="$root/build/windows/test/Documents de l'élève"
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip")
+(cd "$unpacked" && archive xf "$zip")
 bin="$unpacked/allegro-lessons"
 [ -f "$bin/skeleton.exe" ] || { echo "The zip $zip holds no allegro-lessons/skeleton.exe." >&2; exit 1; }
 
