@@ -26,10 +26,10 @@ mkdir -p "$unpacked"
 bin="$unpacked/allegro-lessons"
 [ -f "$bin/skeleton.exe" ] || { echo "The zip $zip holds no allegro-lessons/skeleton.exe." >&2; exit 1; }
 
-# The helper that reads Windows controls' texts for the tests.
-mkdir -p "$root/build/windows/test"
+# The helper that reads Windows controls' texts for the tests, built by the
+# Windows build (tests/windows/CMakeLists.txt).
+cmake --build "$root/build/windows" --target wintool >/dev/null
 wintool="$root/build/windows/test/wintool.exe"
-x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -o "$wintool" "$root/tests/windows/wintool.c"
 
 . "$root/tools/lib/xvfb.sh"
 export WINEPREFIX="$root/build/windows/wine-prefix"
@@ -50,5 +50,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >"$root/build/windows/wineboot.log" 2>&1 ||
         { cat "$root/build/windows/wineboot.log"; exit 1; }
 fi
-(cd "$tests" && LESSONS_TEST_DISPLAY=current LESSONS_WINDOWS_BIN="$bin" LESSONS_WINTOOL="$wintool" \
-    ctest --output-on-failure --label-regex windows)
+# The tests of the "windows" test preset (CMakePresets.json), which picks
+# them by their label.
+(cd "$root" && LESSONS_TEST_DISPLAY=current LESSONS_WINDOWS_BIN="$bin" LESSONS_WINTOOL="$wintool" \
+    ctest --preset windows --test-dir "$tests")
