@@ -18,17 +18,6 @@ if(LESSONS_ALLEGRO_SOURCE AND (WIN32 OR EMSCRIPTEN))
   set(LESSONS_ALLEGRO_STATIC ON)
 endif()
 
-# The web build runs on the library's SDL2 port, over an SDL2 built for the
-# browser (tools/build-web.sh builds it and names its installation here).
-set(LESSONS_SDL_PREFIX "" CACHE PATH "Where an SDL2 built for the web is installed (web builds only)")
-if(EMSCRIPTEN AND NOT LESSONS_ALLEGRO_SOURCE)
-  message(FATAL_ERROR "The web build needs Allegro built from its source: -DLESSONS_ALLEGRO_SOURCE=<archive> "
-                      "(tools/build-web.sh sets it)")
-endif()
-if(EMSCRIPTEN AND NOT EXISTS "${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
-  message(FATAL_ERROR "The web build needs LESSONS_SDL_PREFIX, an SDL2 built for the web (tools/build-web.sh)")
-endif()
-
 # lessons_extract(<archive> <folder> <result variable>): unpacks an archive
 # into a folder with CMake's own tool, under a UTF-8 character type. The
 # tool converts every path through the locale's character set: in the POSIX
@@ -41,6 +30,21 @@ function(lessons_extract archive folder result)
                   WORKING_DIRECTORY "${folder}" RESULT_VARIABLE failed)
   set(${result} "${failed}" PARENT_SCOPE)
 endfunction()
+
+# The web build runs on the library's SDL2 port, over an SDL2 built for the
+# browser: built from its source archive by SdlFromSource.cmake
+# (-DLESSONS_SDL_SOURCE, as tools/build-web.sh gives it), or one installed
+# before, named here.
+set(LESSONS_SDL_PREFIX "" CACHE PATH "Where an SDL2 built for the web is installed (web builds only)")
+include(${CMAKE_CURRENT_LIST_DIR}/SdlFromSource.cmake)
+if(EMSCRIPTEN AND NOT LESSONS_ALLEGRO_SOURCE)
+  message(FATAL_ERROR "The web build needs Allegro built from its source: -DLESSONS_ALLEGRO_SOURCE=<archive> "
+                      "(tools/build-web.sh sets it)")
+endif()
+if(EMSCRIPTEN AND NOT EXISTS "${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "The web build needs an SDL2 built for the web: -DLESSONS_SDL_SOURCE=<archive> "
+                      "(tools/build-web.sh sets it) or LESSONS_SDL_PREFIX")
+endif()
 
 if(LESSONS_ALLEGRO_SOURCE)
   get_filename_component(source "${LESSONS_ALLEGRO_SOURCE}" ABSOLUTE)

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/archive.sh"
-need_packages --no-recommends --for "the Windows tests (Wine)" $wine_packages
+need_packages --no-recommends --for for_windows_tests $wine_packages
 
 zip="$root/build/windows/allegro-lessons-windows.zip"
 tests="$root/build/test"
