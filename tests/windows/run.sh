@@ -8,14 +8,15 @@
 #   tests/windows/run.sh      (after tools/build-windows.sh and the test build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/lib/messages.sh"
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/archive.sh"
 need_packages --no-recommends --for for_windows_tests $wine_packages
 
 zip="$root/build/windows/allegro-lessons-windows.zip"
 tests="$root/build/test"
-[ -x "$tests/bin/windows_test" ] || { echo "No test build in $tests: run tools/test.sh first." >&2; exit 2; }
-[ -f "$zip" ] || { echo "No Windows build in $root/build/windows: run tools/build-windows.sh first." >&2; exit 2; }
+[ -x "$tests/bin/windows_test" ] || { say test_no_test_build "$tests"; exit 2; }
+[ -f "$zip" ] || { say test_no_windows_build "$root/build/windows"; exit 2; }
 
 # The programs as a learner gets them: the zip, unpacked into a folder whose
 # name has a blank and an apostrophe, as "C:\Users\Jean Dupont\Documents" may.
@@ -24,7 +25,7 @@ rm -rf "$unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && archive xf "$zip")
 bin="$unpacked/allegro-lessons"
-[ -f "$bin/skeleton.exe" ] || { echo "The zip $zip holds no allegro-lessons/skeleton.exe." >&2; exit 1; }
+[ -f "$bin/skeleton.exe" ] || { say test_zip_lacks "$zip"; exit 1; }
 
 # The helper that reads Windows controls' texts for the tests, built by the
 # Windows build (tests/windows/CMakeLists.txt).
@@ -46,7 +47,7 @@ mkdir -p "$WINEPREFIX"
 stop_wine
 wineserver -p
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making a Wine prefix in $WINEPREFIX"
+    message test_making_wine_prefix "$WINEPREFIX"
     wineboot --init >"$root/build/windows/wineboot.log" 2>&1 ||
         { cat "$root/build/windows/wineboot.log"; exit 1; }
 fi
