@@ -167,11 +167,16 @@ windows_lane() {
     ctest_step "$root/tests/windows/run.sh" || code=1
     return $code
 }
-# web_lane: the web build from the newest archive and SDL_SOURCE, and its
-# pages' tests.
+# web_lane: the web build from the newest archive and SDL_SOURCE, the check
+# of its Asyncify list, and its pages' tests.
 web_lane() {
     build_step "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE" || return 1
-    check_step "$root/tests/web/run.sh"
+    local code=0
+    # Every entry of the Asyncify list matched a function in some link.
+    check_step "$root/tests/check_asyncify.sh" "$root/build/web-build/programs-build.log" \
+        "$root/common/web/asyncify_only.json" || code=1
+    check_step "$root/tests/web/run.sh" || code=1
+    return $code
 }
 
 # --- Running a lane ----------------------------------------------------------
