@@ -137,7 +137,14 @@ if(LESSONS_ALLEGRO_SOURCE)
     endif()
   endif()
   set(LESSONS_ALLEGRO_PREFIX "${allegro_prefix}")
-  # pkg-config sees this installation and nothing else.
-  set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")
-  set(ENV{PKG_CONFIG_PATH} "")
+  if(CMAKE_CROSSCOMPILING)
+    # pkg-config sees this installation and nothing else: the machine's own
+    # packages are not the target's.
+    set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")
+    set(ENV{PKG_CONFIG_PATH} "")
+  else()
+    # pkg-config finds this Allegro before any installed one, and the
+    # machine's other packages (GLib, which the programs' guards use) still.
+    set(ENV{PKG_CONFIG_PATH} "${allegro_prefix}/lib/pkgconfig")
+  endif()
 endif()
