@@ -8,10 +8,10 @@
 #                               wayland.sh), and removes it at exit; keeps
 #                               the file of a run that started this one
 #   x_server_started PID        writes PID there, when a run records
-#   x_servers_left              one line for each recorded server still
-#                               running, "running PID", and for each lock
-#                               file /tmp/.X<N>-lock of a recorded server
-#                               that has ended, "stale LOCK"
+#   x_servers_left              for each lock file /tmp/.X<N>-lock of a
+#                               recorded server, one line: "running PID" if
+#                               it still runs, "stale LOCK" if it has ended
+#                               and left its lock behind
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 x_servers_record() {
     # A run started inside another (a test of the runs themselves) writes
@@ -25,21 +25,19 @@ x_server_started() {
     [ -z "${LESSONS_X_SERVERS:-}" ] || echo "$1" >>"$LESSONS_X_SERVERS"
 }
 x_servers_left() {
-    local pid lock owner
+    local lock owner
     [ -s "${LESSONS_X_SERVERS:-}" ] || return 0
-    # (A pid still alive is taken for the server only while it runs an X
-    # server's program: pids are reused.)
-    while read -r pid; do
-        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || continue
-        case $(cat "/proc/$pid/comm" 2>/dev/null) in
-        Xvfb | Xwayland | mutter*) echo "running $pid" ;;
-        esac
-    done <"$LESSONS_X_SERVERS"
+    # By their lock files: a recorded pid alone may, on a busy machine, have
+    # been reused by another job's server since.
     for lock in /tmp/.X*-lock; do
         [ -f "$lock" ] || continue
         # The lock holds the server's pid, right-aligned in 10 characters.
         owner=$({ tr -dc '0-9' <"$lock"; } 2>/dev/null || true)
         [ -n "$owner" ] && grep -qxF "$owner" "$LESSONS_X_SERVERS" || continue
-        kill -0 "$owner" 2>/dev/null || echo "stale $lock"
+        if kill -0 "$owner" 2>/dev/null; then
+            echo "running $owner"
+        else
+            echo "stale $lock"
+        fi
     done
 }
