@@ -18,15 +18,32 @@ if(LESSONS_ALLEGRO_SOURCE AND (WIN32 OR EMSCRIPTEN))
   set(LESSONS_ALLEGRO_STATIC ON)
 endif()
 
+# lessons_extract(<archive> <folder> <result variable>): unpacks an archive
+# into a folder with CMake's own tool, under a UTF-8 character type. The
+# tool converts every path through the locale's character set: in the POSIX
+# locale (no LANG: a minimal system, a container) an archive whose path holds
+# an accent extracts nothing, and the tool still reports success. C.UTF-8
+# comes with the C library on Debian and Ubuntu; where a system lacks it,
+# nothing changes, and the check of what was unpacked says so.
+function(lessons_extract archive folder result)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND} -E tar xzf "${archive}"
+                  WORKING_DIRECTORY "${folder}" RESULT_VARIABLE failed)
+  set(${result} "${failed}" PARENT_SCOPE)
+endfunction()
+
 # The web build runs on the library's SDL2 port, over an SDL2 built for the
-# browser (tools/build-web.sh builds it and names its installation here).
+# browser: built from its source archive by SdlFromSource.cmake
+# (-DLESSONS_SDL_SOURCE, as tools/build-web.sh gives it), or one installed
+# before, named here.
 set(LESSONS_SDL_PREFIX "" CACHE PATH "Where an SDL2 built for the web is installed (web builds only)")
+include(${CMAKE_CURRENT_LIST_DIR}/SdlFromSource.cmake)
 if(EMSCRIPTEN AND NOT LESSONS_ALLEGRO_SOURCE)
   message(FATAL_ERROR "The web build needs Allegro built from its source: -DLESSONS_ALLEGRO_SOURCE=<archive> "
                       "(tools/build-web.sh sets it)")
 endif()
 if(EMSCRIPTEN AND NOT EXISTS "${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
-  message(FATAL_ERROR "The web build needs LESSONS_SDL_PREFIX, an SDL2 built for the web (tools/build-web.sh)")
+  message(FATAL_ERROR "The web build needs an SDL2 built for the web: -DLESSONS_SDL_SOURCE=<archive> "
+                      "(tools/build-web.sh sets it) or LESSONS_SDL_PREFIX")
 endif()
 
 if(LESSONS_ALLEGRO_SOURCE)
@@ -49,8 +66,7 @@ if(LESSONS_ALLEGRO_SOURCE)
     if(NOT IS_DIRECTORY "${source}")
       file(REMOVE_RECURSE "${allegro_base}/source")
       file(MAKE_DIRECTORY "${allegro_base}/source")
-      execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf "${source}" WORKING_DIRECTORY "${allegro_base}/source"
-                      RESULT_VARIABLE failed)
+      lessons_extract("${source}" "${allegro_base}/source" failed)
       file(GLOB tree LIST_DIRECTORIES true "${allegro_base}/source/*")
       list(LENGTH tree count)
       if(failed OR NOT count EQUAL 1)
@@ -121,7 +137,14 @@ if(LESSONS_ALLEGRO_SOURCE)
     endif()
   endif()
   set(LESSONS_ALLEGRO_PREFIX "${allegro_prefix}")
-  # pkg-config sees this installation and nothing else.
-  set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")
-  set(ENV{PKG_CONFIG_PATH} "")
+  if(CMAKE_CROSSCOMPILING)
+    # pkg-config sees this installation and nothing else: the machine's own
+    # packages are not the target's.
+    set(ENV{PKG_CONFIG_LIBDIR} "${allegro_prefix}/lib/pkgconfig")
+    set(ENV{PKG_CONFIG_PATH} "")
+  else()
+    # pkg-config finds this Allegro before any installed one, and the
+    # machine's other packages (GLib, which the programs' guards use) still.
+    set(ENV{PKG_CONFIG_PATH} "${allegro_prefix}/lib/pkgconfig")
+  endif()
 endif()

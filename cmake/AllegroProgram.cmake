@@ -108,6 +108,13 @@ if(EMSCRIPTEN)
   if(LESSONS_WEB_CLOSURE)
     list(APPEND LESSON_WEB_LINK_OPTIONS --closure 1)
   endif()
+  # The runtime's own checks (Emscripten's ASSERTIONS), as a debug build
+  # has them, on the optimised build: a program that pauses where the
+  # runtime cannot (after it has ended) is stopped with the reason.
+  option(LESSONS_WEB_ASSERTIONS "Link the web programs with Emscripten's runtime checks (-sASSERTIONS=1)" OFF)
+  if(LESSONS_WEB_ASSERTIONS)
+    list(APPEND LESSON_WEB_LINK_OPTIONS -sASSERTIONS=1)
+  endif()
 else()
   allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
 endif()

@@ -175,8 +175,7 @@ while IFS='|' read -r command arguments says; do
     else
         echo "ok $command $arguments: $first"
     fi
-    # (tools/test.sh's own texts are not in the tables yet.)
-    [ "$command" = tools/test.sh ] || check_languages plain "$command" "${words[@]}"
+    check_languages plain "$command" "${words[@]}"
 done <<'CASES'
 tools/test.sh|--fsat|unknown option '--fsat'
 tools/test.sh|--fast extra|unexpected argument 'extra'

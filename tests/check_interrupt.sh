@@ -8,6 +8,17 @@
 # to the test program alone). tools/gallery.sh, taking its pictures, is
 # ended with Ctrl-C too: it ends with 130, as a command interrupted does.
 #
+#
+# Before them, the check of what a run left counts only the run's own X
+# servers (known by their process ids), not another job's.
+#
+# Then under tools/test.sh itself, with the cmake and ctest it runs replaced
+# by ones that build nothing and run that same test program through the real
+# ctest: Ctrl-C (SIGINT to test.sh's process group, as a terminal sends it)
+# must end the whole command at once with status 130, no lane after it
+# starting; a TERM to test.sh alone must end it with 143 and leave no ctest
+# running.
+#
 #   check_interrupt.sh <build folder>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +27,8 @@ bin="$build/bin"
 status=0
 failed=""
 fail() { echo "FAIL: $*"; status=1; failed=1; }
+. "$root/tools/lib/x_servers.sh"
+scratch=$(mktemp -d /tmp/lesson-interrupt-XXXXXX)
 
 # The processes whose executable is one of the build's programs, one
 # "pid name" a line.
@@ -27,22 +40,16 @@ ours() {
         sed 's#^/proc/\([0-9]*\) .*/#\1 #'
 }
 
-# The X servers started since `marker`, by their lock files: "running PID"
-# for one of the command's session still running, "stale LOCK" for the lock
-# of one that has ended. (Other X servers may run on the machine.)
+# The X servers this script's runs started, by the process ids they wrote
+# into each case's own file (tools/lib/x_servers.sh), so that other jobs'
+# servers do not count: "running PID" for one still running, "stale LOCK"
+# for the lock file of one that has ended.
+new_case() {
+    LESSONS_X_SERVERS=$(mktemp "$scratch/servers-XXXXXX")
+    export LESSONS_X_SERVERS
+}
 servers() {
-    local lock owner
-    for lock in /tmp/.X*-lock; do
-        [ -f "$lock" ] && [ "$lock" -nt "$marker" ] || continue
-        owner=$(tr -dc '0-9' 2>/dev/null <"$lock" || true)
-        if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
-            if [ "$(ps -o sid= -p "$owner" | tr -d ' ')" = "$group" ]; then
-                echo "running $owner"
-            fi
-        else
-            echo "stale $lock"
-        fi
-    done
+    x_servers_left
 }
 
 # The harness's scratch folders made since `marker` for this build's
@@ -56,12 +63,91 @@ folders() {
     done
 }
 
+# The ctest processes this script started (through the replaced ctest, whose
+# command line names this run's scratch folder), one pid a line.
+our_ctests() {
+    pgrep -f -- "--test-dir $scratch/" || true
+}
+
+# wait_for_program <what>: until a program of the build runs (30 s at most);
+# sets started.
+wait_for_program() {
+    started=""
+    for _ in $(seq 600); do
+        started=$(ours | grep -v ' skeleton_test$' | head -n 1 || true)
+        [ -n "$started" ] && return 0
+        sleep 0.05
+    done
+    fail "$1: no program started within 30 s"
+    return 1
+}
+# check_left <what> <group>: whatever is left gets 20 s to end by itself;
+# then nothing of ours may run, and no lock of our servers may be left.
+check_left() {
+    local how=$1 group=$2 left="" locks p
+    for _ in $(seq 400); do
+        left=$(ours; our_ctests; x_servers_left | grep '^running' || true)
+        [ -z "$left" ] && break
+        sleep 0.05
+    done
+    kill -KILL -- "-$group" 2>/dev/null || true
+    [ -z "$left" ] || fail "$how: still running 20 s after: $(echo $left)"
+    locks=$(x_servers_left | grep '^stale' || true)
+    [ -z "$locks" ] || fail "$how: lock files of ended X servers left: $(echo $locks)"
+    # Clean up after a failure, so that the next case starts clean.
+    for p in $(ours | cut -d' ' -f1) $(our_ctests); do kill -KILL "$p" 2>/dev/null || true; done
+    [ -z "$left$locks" ]
+}
+
+# --- What counts as left behind ---------------------------------------------------
+# Only the servers a run started: another job's server that ends during the
+# run, leaving its lock, is none of the run's business. Two servers, one
+# recorded as the run's, one not; both end without removing their locks
+# (SIGKILL).
+new_case
+# A server on a display number of its own choosing writes a lock file (as
+# mutter's Xwayland does); -displayfd makes none. Sets server_pid and
+# server_number once its lock is there.
+start_server() {
+    local number pid
+    for number in $(seq $((800 + RANDOM % 100)) 999); do
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+    done
+    Xvfb ":$number" -screen 0 64x64x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do
+        [ "$({ tr -dc '0-9' <"/tmp/.X$number-lock"; } 2>/dev/null)" = "$pid" ] && break
+        sleep 0.05
+    done
+    server_pid=$pid
+    server_number=$number
+}
+start_server
+mine=$server_pid mine_number=$server_number
+start_server
+other=$server_pid other_number=$server_number
+x_server_started "$mine"
+seen_running=$(x_servers_left)
+kill -KILL "$mine" "$other" 2>/dev/null || true
+wait "$mine" "$other" 2>/dev/null || true
+seen_stale=$(x_servers_left)
+rm -f "/tmp/.X$mine_number-lock" "/tmp/.X11-unix/X$mine_number" "/tmp/.X$other_number-lock" "/tmp/.X11-unix/X$other_number"
+if [ "$seen_running" != "running $mine" ]; then
+    fail "while both servers ran, the check saw: $(echo $seen_running) (the run's is :$mine_number)"
+elif [ "$seen_stale" != "stale /tmp/.X$mine_number-lock" ]; then
+    fail "once both had ended, the check saw: $(echo $seen_stale) (the run's is :$mine_number, the other's :$other_number)"
+else
+    echo "ok the run's own servers only: :$mine_number seen running, then its lock left; :$other_number not counted"
+fi
+
+# --- Under ctest, and gallery.sh -------------------------------------------------
 out=$(mktemp -d /tmp/lesson-interrupt-pictures-XXXXXX)
-trap 'rm -rf "$out"' EXIT
+trap 'rm -rf "$out" "$scratch"' EXIT
 # case | signal | sent to (group: the whole group; test: the test program
 # alone) | the status the command must end with ("any" for ctest's)
 while IFS='|' read -r case how whom wanted; do
     marker=$(mktemp /tmp/lesson-interrupt-XXXXXX)
+    new_case
     failed=""
     # Its own process group, as a terminal gives a command.
     case $case in
@@ -110,4 +196,62 @@ ctest, a timeout|TERM|group|any
 ctest's own timeout|KILL|test|any
 gallery.sh, Ctrl-C|INT|group|130
 CASES
+
+# --- Under tools/test.sh --------------------------------------------------------
+# The cmake and ctest that test.sh runs: cmake builds nothing (the build is
+# there), ctest runs skeleton_test in this build with the real ctest and
+# writes each call into a log. --test-dir names this run's folder, so that
+# our_ctests finds them.
+real_ctest=$(command -v ctest)
+mkdir -p "$scratch/bin" "$scratch/tests"
+printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/cmake"
+cat >"$scratch/bin/ctest" <<EOF
+#!/bin/sh
+echo "ctest \$*" >>'$scratch/ctest.log'
+exec '$real_ctest' --test-dir '$scratch/tests/' -R '^skeleton_test\$'
+EOF
+chmod +x "$scratch/bin/cmake" "$scratch/bin/ctest"
+# The test folder is the build's own, by a link whose name is in the
+# scratch folder.
+rmdir "$scratch/tests"
+ln -s "$build" "$scratch/tests"
+
+for how in INT TERM; do
+    new_case
+    : >"$scratch/ctest.log"
+    # --fast: the normal build's lane, then the Wayland one, which must not
+    # start. No archives: no other lane.
+    env -u ALLEGRO_SOURCES -u SDL_SOURCE PATH="$scratch/bin:$PATH" \
+        env --default-signal=INT setsid "$root/tools/test.sh" --fast >"$scratch/test.log" 2>&1 &
+    group=$!
+    code=""
+    if wait_for_program "test.sh, $how"; then
+        if [ "$how" = INT ]; then
+            kill -INT -- "-$group" 2>/dev/null || true # Ctrl-C
+        else
+            kill -TERM "$group" 2>/dev/null || true # test.sh alone
+        fi
+        # test.sh itself must end within 20 s.
+        for _ in $(seq 400); do
+            kill -0 "$group" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$group" 2>/dev/null; then
+            fail "test.sh, $how: still running 20 s after"
+        fi
+    fi
+    kill -KILL -- "-$group" 2>/dev/null || true
+    wait "$group" && code=0 || code=$?
+    want=130
+    [ "$how" = TERM ] && want=143
+    [ "$code" = "$want" ] || { fail "test.sh, $how: status $code, not $want"; sed 's/^/    /' "$scratch/test.log"; }
+    calls=$(grep -c '^ctest' "$scratch/ctest.log" || true)
+    [ "$calls" -eq 1 ] || fail "test.sh, $how: ctest ran $calls times: a lane after the interrupted one started"
+    # At once: the running tests were stopped, not waited for.
+    waited=$(grep -c 'tests passed, .* failed out of' "$scratch/test.log" || true)
+    [ "$waited" -eq 0 ] || fail "test.sh, $how: the tests ran to their end before test.sh ended"
+    if check_left "test.sh, $how" "$group" && [ "$code" = "$want" ] && [ "$calls" -eq 1 ] && [ "$waited" -eq 0 ]; then
+        echo "ok test.sh, $how: status $code, no lane after, nothing left behind ($started had started)"
+    fi
+done
 exit $status

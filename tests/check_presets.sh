@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # The presets an IDE offers, used from a clean copy of the tree as an IDE
-# does: each Linux preset configures and builds, and the test presets run
-# tests (the routines' unit tests: the whole suite runs elsewhere).
+# does, in a folder whose name holds a blank and an apostrophe, as a
+# learner's may: each Linux preset configures and builds, the test presets
+# run tests (the routines' unit tests: the whole suite runs elsewhere), and
+# each test preset picks the tests its lane runs, by their labels.
 #
 #   check_presets.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d /tmp/presets-test-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$scratch" -xf -
-cd "$scratch"
+tree="$scratch/Cours d'info"
+mkdir "$tree"
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+cd "$tree"
 jobs=$(nproc)
+status=0
+fail() { echo "FAIL: $*"; status=1; }
 
 cmake --preset run >/dev/null
 cmake --build --preset run -j "$jobs" >/dev/null
@@ -19,12 +25,44 @@ for file in skeleton sprite_bounce all_sprites.bmp; do
 done
 echo "ok run preset: build/run/bin"
 
+# The sanitized tests read the sanitizers' settings from their preset: a
+# setting the sanitizer cannot read (a path with a blank, unquoted) stops
+# every sanitized program at its start.
 for preset in test sanitize; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs" --target limiter_unit_test collision_test >/dev/null
-    ctest --preset "$preset" -R 'limiter_unit_test|collision_test' >"$scratch/$preset.log" ||
-        { cat "$scratch/$preset.log"; echo "FAIL: ctest --preset $preset"; exit 1; }
-    grep -q "100% tests passed, 0 tests failed out of 2" "$scratch/$preset.log" ||
-        { cat "$scratch/$preset.log"; echo "FAIL: ctest --preset $preset ran other than the two tests"; exit 1; }
-    echo "ok $preset preset"
+    if ! ctest --preset "$preset" -R 'limiter_unit_test|collision_test' >"$scratch/$preset.log" 2>&1; then
+        sed 's/^/    /' "$scratch/$preset.log"
+        fail "ctest --preset $preset"
+    elif ! grep -q "100% tests passed, 0 tests failed out of 2" "$scratch/$preset.log"; then
+        sed 's/^/    /' "$scratch/$preset.log"
+        fail "ctest --preset $preset ran other than the two tests"
+    else
+        echo "ok $preset preset"
+    fi
 done
+
+# Which tests each test preset of tools/test.sh's lanes picks (-N: listed,
+# not run), on the test build: test preset | a test it runs | one it leaves.
+listed() {
+    ctest --preset "$1" --test-dir "$tree/build/test" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p'
+}
+while IFS='|' read -r preset runs leaves; do
+    [ -n "$preset" ] || continue
+    tests=$(listed "$preset" || true)
+    if ! grep -qx "$runs" <<<"$tests"; then
+        fail "the $preset test preset does not pick $runs: $(echo $tests)"
+    elif grep -qx "$leaves" <<<"$tests"; then
+        fail "the $preset test preset picks $leaves"
+    else
+        echo "ok $preset test preset: $(wc -l <<<"$tests") tests, $runs without $leaves"
+    fi
+done <<'CASES'
+test|skeleton_test|wayland_test
+test|startup_test|windows_test
+version|skeleton_test|template_test
+version|collision_test|windows_test
+wayland|wayland_test|skeleton_test
+windows|windows_test|skeleton_test
+CASES
+exit $status

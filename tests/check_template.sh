@@ -76,6 +76,8 @@ done
 
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
-(cd build/test && ctest --output-on-failure --label-exclude 'wayland|template|windows' -j "$jobs") ||
+# The tests a build of another Allegro runs (the "version" test preset): all
+# but the Wayland and Windows ones and those that copy the tree again.
+ctest --preset version --test-dir build/test -j "$jobs" ||
     fail "the normal build's tests fail with ${added[*]} added"
 exit $status

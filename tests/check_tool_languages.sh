@@ -131,14 +131,23 @@ bench_table=""
 # test, a scratch folder, the script above)
 while IFS='|' read -r what addons readme setting code command; do
     [ -n "$what" ] || continue
-    command=${command//@gallery/$gallery}
-    command=${command//@bench/$bench}
-    command=${command//@out/$scratch/out}
-    command=${command//@with_xvfb/bash $scratch/with_xvfb.sh $tree}
-    command=${command//@cmake_quietly/bash $scratch/cmake_quietly.sh $tree}
-    command=${command//@quoted/$scratch/build\"2D\"}
+    # Split into words first, then each mark replaced within its word: the
+    # paths may hold blanks (CI's folder does).
+    read -ra marked <<<"$command"
+    words=()
+    for word in "${marked[@]}"; do
+        case $word in
+        @with_xvfb) words+=(bash "$scratch/with_xvfb.sh" "$tree") ;;
+        @cmake_quietly) words+=(bash "$scratch/cmake_quietly.sh" "$tree") ;;
+        *)
+            word=${word//@gallery/$gallery}
+            word=${word//@bench/$bench}
+            word=${word//@out/$scratch/out}
+            word=${word//@quoted/$scratch/build\"2D\"}
+            words+=("$word") ;;
+        esac
+    done
     setting=${setting//@no-packages/$scratch/no-packages}
-    read -ra words <<<"$command"
     prepare "$addons" "$readme"
     fr=$(answer LANG=fr_FR.UTF-8 "$setting" "${words[@]}")
     prepare "$addons" "$readme"
@@ -151,7 +160,7 @@ while IFS='|' read -r what addons readme setting code command; do
     [ "$(words_of "$fr" | wc -l)" = "$(words_of "$en" | wc -l)" ] || failed+=("not as many lines in both")
     both=$(comm -12 <(words_of "$fr" | sort -u) <(words_of "$en" | sort -u))
     [ -z "$both" ] || failed+=("lines in both languages")
-    [[ $command != *"$bench"* ]] || bench_table=$en
+    [[ $command != *@bench* ]] || bench_table=$en
     if [ ${#failed[@]} -eq 0 ]; then
         echo "ok $what: $(words_of "$fr" | wc -l) lines, each in its language"
     else

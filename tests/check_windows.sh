@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/programs.sh"
+. "$root/tools/lib/archive.sh"
 dir=$1
 objdump=x86_64-w64-mingw32-objdump
 # Windows' own DLLs that Allegro, GDI+ and the C runtime of MinGW use.
@@ -17,7 +18,7 @@ system_dlls+=" ole32.dll opengl32.dll psapi.dll shell32.dll shlwapi.dll user32.d
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-zip_list=$(cmake -E tar tf "$dir/allegro-lessons-windows.zip") || fail "no readable allegro-lessons-windows.zip"
+zip_list=$(archive tf "$dir/allegro-lessons-windows.zip") || fail "no readable allegro-lessons-windows.zip"
 for name in $(program_names); do
     exe="$dir/bin/$name.exe"
     [ -f "$exe" ] || { fail "no $name.exe"; continue; }

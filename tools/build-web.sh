@@ -89,81 +89,16 @@ fi
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 build_in "$root/build/run" --target make_sprite_sheet -j "$cores" >/dev/null
 
-# SDL2 for the browser, once per archive: its configure step runs the
-# compiler for every check, which takes minutes.
-# The settings below are part of the folder's name: other settings, another
-# build.
-key=$(basename "$sdl")
-key=${key%.tar.gz}-small
-sdl_dir="$work/sdl/$key"
-if [ ! -f "$sdl_dir/install/lib/libSDL2.a" ]; then
-    message building_sdl "$key"
-    rm -rf "$sdl_dir"
-    mkdir -p "$sdl_dir"
-    # SDL's own build runs its paths through the shell unquoted (a backtick
-    # in the folder's name would run): it is built in a folder of plain
-    # name under /tmp, and what it installs is copied here.
-    sdl_tmp=$(mktemp -d /tmp/lesson-sdl-XXXXXX)
-    at_exit "rm -rf $sdl_tmp"
-    mkdir -p "$sdl_tmp/source"
-    tar xzf "$sdl" -C "$sdl_tmp/source" --strip-components=1 2>/dev/null ||
-        { rm -rf "$sdl_dir"; say edges_archive_failed "$sdl"; exit 1; }
-    # SDL 2.30 marks the JavaScript its functions need with EM_JS_DEPS,
-    # newer than Debian's Emscripten; the macro is defined away for every
-    # compile of SDL's (EMCC_CFLAGS: emcc adds it itself, so no shell and no
-    # path comes between), and the link asks for those functions instead.
-    export EMCC_CFLAGS="-DEM_JS_DEPS(tag,deps)="
-    # Small: compiled for size, and without the parts of SDL that Allegro
-    # does not use on a page (its 2D renderer, haptic feedback, HID
-    # joysticks, power, locale, URLs, the dummy and disk drivers). Allegro
-    # starts every other subsystem (audio, joystick and sensor too), so those
-    # stay.
-    sdl_options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG"
-                 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
-                 -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
-                 -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF)
-    # The configure step runs the compiler once for each of its 171 checks
-    # (several minutes). Their results depend only on the archive, the
-    # compiler and these settings: common/web/sdl-checks.cmake keeps them
-    # for one such triple, named on its first line, and is used only for it.
-    stamp="$(sha256sum <"$sdl" | cut -c1-64) $(emcc --version | head -n 1) $(printf '%s;' "${sdl_options[@]}" | sha256sum | cut -c1-16)"
-    checks="$root/common/web/sdl-checks.cmake"
-    seed=()
-    if [ -f "$checks" ] && [ "$(sed -n '1s/^# stamp: //p' "$checks")" = "$stamp" ]; then
-        seed=(-C "$checks")
-        message sdl_checks_kept_here
-    fi
-    cmake "${seed[@]}" -S "$sdl_tmp/source" -B "$sdl_tmp/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$sdl_tmp/install" -DCMAKE_INSTALL_LIBDIR=lib "${sdl_options[@]}" \
-        >"$sdl_dir/configure.log" 2>&1 ||
-        { tail -30 "$sdl_dir/configure.log"; say sdl_configure_failed "$sdl_dir/configure.log"; exit 1; }
-    if [ ${#seed[@]} -eq 0 ]; then
-        # Kept for next time: copied to common/web/, a fresh machine skips them.
-        {
-            echo "# stamp: $stamp"
-            echo "# The results of SDL2's configure checks, for that archive (sha256), compiler and settings;"
-            echo "# written by tools/build-web.sh, which uses them only for the same three."
-            grep -E '^(HAVE_|LIBC_|COMPILER_|ICONV_|CHECK_|STDC_|LIBUNWIND_HAS)[A-Za-z0-9_]*:INTERNAL=' \
-                "$sdl_tmp/build/CMakeCache.txt" | sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
-        } >"$sdl_dir/checks.cmake"
-        message sdl_checks_written "$sdl_dir/checks.cmake"
-    fi
-    cmake --build "$sdl_tmp/build" -j "$cores" >"$sdl_dir/build.log" 2>&1 ||
-        { tail -30 "$sdl_dir/build.log"; say sdl_build_failed "$sdl_dir/build.log"; exit 1; }
-    # The archive carries no autoconf macro file, which the install copies.
-    [ -f "$sdl_tmp/source/sdl2.m4" ] || : >"$sdl_tmp/source/sdl2.m4"
-    cmake --install "$sdl_tmp/build" >/dev/null
-    cp -R "$sdl_tmp/install" "$sdl_dir/install"
-    unset EMCC_CFLAGS
-fi
+# SDL2 for the browser is built by the configure step below, once per
+# archive (cmake/SdlFromSource.cmake), as Allegro is.
 
 export EM_CLOSURE_COMPILER="$modules/node_modules/.bin/google-closure-compiler"
 
-# Allegro (built from its source by the configure step) and the programs,
+# SDL2 and Allegro (built from their source by the configure step) and the programs,
 # these for size too (MinSizeRel: -Os, for the link's optimiser as well).
 configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_USER_MAKE_RULES_OVERRIDE="$root/cmake/no-response-files.cmake" \
-    -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_PREFIX=$sdl_dir/install" \
+    -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_SOURCE=$sdl" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON
 build_in "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
     { grep -E "error|Error" "$work/programs-build.log" | head -30; say web_build_failed "$work/programs-build.log"; exit 1; }

@@ -1,141 +1,315 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything twice (warnings as errors;
-# then with AddressSanitizer and UndefinedBehaviorSanitizer), and runs every
-# test of both builds, side by side, each test program under a private
-# virtual X server of its own. The normal build's Wayland tests then run
-# under a private GNOME compositor (mutter).
+# Runs every test of the project, lane after lane. A lane is one build and
+# the tests run on it: the normal build (warnings as errors), the build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the normal build's
+# Wayland tests under a private GNOME compositor (mutter), the normal
+# build's tests against each Allegro named in ALLEGRO_SOURCES, the Windows
+# build (MinGW-w64, tests under Wine) and the web build (Emscripten, pages
+# tested in headless Chromium). Each test program runs under a private
+# virtual X server of its own, so the tests of one build run side by side.
 #
-#   tools/test.sh               both builds, then the Wayland tests
-#   tools/test.sh --fast        the normal build only, then the Wayland tests
+#   tools/test.sh               every lane
+#   tools/test.sh --fast        the lanes marked fast: the normal build, then
+#                               the Wayland tests
 #
-# With ALLEGRO_SOURCES set to Allegro source archives (or folders), a
-# version lane follows: for each, the normal build's tests run again against
-# an Allegro built from it (-DLESSONS_ALLEGRO_SOURCE), so that the versions
-# the README claims are the ones tested; then the Windows build
-# (tools/build-windows.sh, with MinGW-w64) against the last of them, the
-# checks of its executables, and their tests under Wine
-# (tests/windows/run.sh). With SDL_SOURCE set too (an SDL2 source archive),
-# the web build follows (tools/build-web.sh) and its pages are tested in
-# headless Chromium (tests/web/run.sh). Each lane's time is printed.
+# The lanes are the table below: what each configures (a preset of
+# CMakePresets.json, which holds every build and sanitizer setting), which
+# tests it runs (a test preset there, which holds the label filter), what it
+# needs, and the function that runs it. Each lane ends with its time and one
+# line "N passed, N failed"; a step that fails before its tests can run (a
+# configure, a build) counts as one failure. The status is 0 when every lane
+# passed.
+#
+# Ctrl-C (or a TERM to this script alone) stops the lane that runs, and
+# everything it started, at once; the status is then 130 (143 for TERM).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/lib/messages.sh"
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
 . "$root/tools/lib/usage.sh"
+. "$root/tools/lib/at_exit.sh"
+. "$root/tools/lib/x_servers.sh"
 
-usage="usage: tools/test.sh [--fast]   (--fast: the normal build only, without the sanitizer build)"
-builds="test sanitize"
+usage=$(message test_usage)
+fast=""
 for argument in "$@"; do
     case $argument in
-    --fast) builds="test" ;;
+    --fast) fast=fast ;;
     -h | --help) echo "$usage"; exit 0 ;;
-    -*) usage_error "unknown option '$argument'" ;;
-    *) usage_error "unexpected argument '$argument'" ;;
+    -*) usage_error unknown_option "$argument" ;;
+    *) usage_error unexpected_argument "$argument" ;;
     esac
 done
 
-need_packages --for "the build and the tests (Xvfb, XTEST, GoogleTest)" $build_packages $test_packages
-need_packages --no-recommends --for "the Wayland tests and the gallery (mutter, openbox)" $wayland_packages $window_manager_packages
+# The lanes, in the order they run, one a line; fields between "|":
+#   lane        its name in what it prints; "allegro" is one lane for each
+#               archive of ALLEGRO_SOURCES, named after the archive
+#   fast        "fast": --fast runs it too
+#   configures  the configure preset of its build, and what the lane adds to
+#               it; "-": it tests the build of a lane before it; a command of
+#               tools/: that command configures and builds
+#   tests       the test preset that picks its tests by their labels
+#   needs       the package groups it installs first (lane_packages), and the
+#               variables that must name source archives, in capitals
+#   runner      the function below that runs it
+lane_table='
+test     | fast | test                             | test     | desktop                    | ctest_lane
+sanitize |      | sanitize                         | sanitize | desktop                    | ctest_lane
+wayland  | fast | -                                | wayland  | desktop wayland            | wayland_lane
+allegro  |      | test, Allegro from the archive   | version  | desktop ALLEGRO_SOURCES    | ctest_lane
+windows  |      | tools/build-windows.sh           | windows  | desktop mingw wine ALLEGRO_SOURCES | windows_lane
+web      |      | tools/build-web.sh               | -        | desktop emscripten chromium ALLEGRO_SOURCES SDL_SOURCE | web_lane
+'
+
+# lane_packages <group>: installs one group of a lane's needs.
+lane_packages() {
+    case $1 in
+    desktop) need_packages --for for_tests $build_packages $test_packages ;;
+    wayland) need_packages --no-recommends --for for_wayland_tests $wayland_packages $window_manager_packages ;;
+    mingw) need_packages --no-recommends --for for_windows $windows_packages ;;
+    wine) need_packages --no-recommends --for for_windows_tests $wine_packages ;;
+    emscripten) need_packages --no-recommends --for for_web $web_packages ;;
+    chromium) need_packages --no-recommends --for for_web_tests $browser_packages ;;
+    *) echo "test.sh: no package group '$1'" >&2; exit 2 ;;
+    esac
+}
 
 # Each test program starts an X server of its own, so they run side by side.
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
+# The newest Allegro archive given is the last one: the Windows and web
+# builds use it.
+newest=${ALLEGRO_SOURCES:-}
+newest=${newest##* }
+
+# --- The steps a runner is made of ------------------------------------------
+# Each step shows what its command writes and adds what it counted to the
+# lane's counts (one "passed failed" a line in $lane_counts).
+
+# build_step [--quiet] <command ...>: a step without tests of its own; if
+# it fails, that is the lane's one failure.
+build_step() {
+    local quiet="" code=0
+    [ "$1" = --quiet ] && { quiet=1; shift; }
+    if [ -n "$quiet" ]; then "$@" >/dev/null || code=$?; else "$@" || code=$?; fi
+    if [ $code -ne 0 ]; then
+        say test_step_failed "$(basename "$1")" "$code"
+        echo "0 1" >>"$lane_counts"
+    fi
+    return $code
+}
+# ctest_step <command ...>: a command that runs ctest; its tests are counted
+# from ctest's summary line. No summary (ctest did not get to run its tests)
+# counts as one failure.
+ctest_step() {
+    local log code=0 summary
+    log=$(mktemp "$scratch/step-XXXXXX")
+    "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
+    summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$log" | tail -n 1)
+    if [ -n "$summary" ]; then
+        echo "$((${summary#* } - ${summary% *})) ${summary% *}" >>"$lane_counts"
+    else
+        echo "0 1" >>"$lane_counts"
+    fi
+    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return $code
+}
+# check_step <command ...>: a command that writes "ok ..." for each check
+# that passed and "FAIL..." for each that failed; a failing status with no
+# failure written counts as one.
+check_step() {
+    local log code=0 passed failed
+    log=$(mktemp "$scratch/step-XXXXXX")
+    "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
+    passed=$(grep -c '^ok ' "$log" || true)
+    failed=$(grep -c '^FAIL' "$log" || true)
+    [ $code -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+    echo "$passed $failed" >>"$lane_counts"
+    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return $code
+}
+
+# --- The runners -------------------------------------------------------------
+# Each runs in a subshell of its own, in the project's folder (ctest reads
+# the presets there).
+
+# ctest_lane <lane> <configure preset> <test preset> [Allegro archive]: a
+# build of a configure preset and the tests of a test preset on it. With an
+# archive, the build is the preset's with Allegro built from that archive,
+# in a folder of its own.
+ctest_lane() {
+    local lane=$1 preset=$2 tests=$3 archive=${4:-}
+    local dir="$root/build/$preset" extra=() quiet=""
+    if [ -n "$archive" ]; then
+        dir="$root/build/version-$lane"
+        extra=("-DLESSONS_ALLEGRO_SOURCE=$(realpath "$archive")")
+        quiet=--quiet
+    fi
+    build_step configure_build "$dir" --preset "$preset" "${extra[@]}" || return 1
+    build_step $quiet cmake --build "$dir" -j "$(nproc)" || return 1
+    ctest_step ctest --preset "$tests" --test-dir "$dir" -j "$jobs"
+}
+# wayland_lane <lane> <-> <test preset>: the normal build's Wayland tests,
+# inside a private GNOME compositor, stopped when the lane ends.
+wayland_lane() {
+    . "$root/tools/lib/wayland.sh"
+    ctest_step env "${wayland_env[@]}" LESSONS_TEST_DISPLAY=current \
+        ctest --preset "$3" --test-dir "$root/build/test"
+}
+# windows_lane: the Windows build from the newest archive, the checks of its
+# executables and zip, and their tests under Wine (tests/windows/run.sh runs
+# the test preset of the table, "windows", in the normal build).
+windows_lane() {
+    build_step "$root/tools/build-windows.sh" "$newest" || return 1
+    local code=0
+    check_step bash "$root/tests/check_windows.sh" "$root/build/windows" || code=1
+    ctest_step "$root/tests/windows/run.sh" || code=1
+    return $code
+}
+# web_lane: the web build from the newest archive and SDL_SOURCE, the check
+# of its Asyncify list, and its pages' tests.
+web_lane() {
+    build_step "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE" || return 1
+    local code=0
+    # Every entry of the Asyncify list matched a function in some link.
+    check_step "$root/tests/check_asyncify.sh" "$root/build/web-build/programs-build.log" \
+        "$root/common/web/asyncify_only.json" || code=1
+    check_step "$root/tests/web/run.sh" || code=1
+    return $code
+}
+
+# --- Running a lane ----------------------------------------------------------
+scratch=$(mktemp -d /tmp/lesson-test-run-XXXXXX)
+at_exit "rm -rf '$scratch'"
+# The X servers this run starts write their process ids here.
+x_servers_record
 
 status=0
-# What this run starts, it stops: the end of the run looks for X servers'
-# lock files made since this mark whose server has gone.
-run_mark=$(mktemp /tmp/lesson-test-run-XXXXXX)
-. "$root/tools/lib/at_exit.sh"
-at_exit "rm -f $run_mark"
-lane_start=$SECONDS
-lane_done() { echo "== $1: $((SECONDS - lane_start)) s"; lane_start=$SECONDS; }
-for kind in $builds; do
-    dir="$root/build/$kind"
-    flags=(-DLESSONS_TESTS=ON -DLESSONS_WERROR=ON)
-    if [ "$kind" = sanitize ]; then
-        flags+=(-DLESSONS_SANITIZE=ON)
-        # The call hook is preloaded ahead of the sanitizer runtime; exit
-        # codes of their own keep a report apart from the programs' status 1.
-        export ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:exitcode=86"
-        # The path in double quotes: the sanitizers split their options at
-        # blanks and colons, and a folder's name may hold blanks.
-        export LSAN_OPTIONS="suppressions=\"$root/tests/lsan.supp\":print_suppressions=0"
-        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
+lane_pid=""
+summary=()
+
+# stop_lane <signal>: sends the signal to the running lane's process group
+# (its runner, ctest, the test programs and what they started), waits until
+# the group has gone, and after 30 s ends what is left with SIGKILL.
+group_alive() {
+    ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+}
+stop_lane() {
+    [ -n "$lane_pid" ] || return 0
+    kill "-$1" -- "-$lane_pid" 2>/dev/null || true
+    local tries=0
+    while group_alive "$lane_pid"; do
+        tries=$((tries + 1))
+        if [ $tries -eq 300 ]; then
+            kill -KILL -- "-$lane_pid" 2>/dev/null || true
+        fi
+        sleep 0.1
+    done
+    wait "$lane_pid" 2>/dev/null || true
+    lane_pid=""
+}
+# An interrupt stops the lane at once, then the script, whose exit stops
+# what it started itself.
+interrupted() {
+    trap '' INT TERM HUP
+    stop_lane "$1"
+    say test_interrupted
+    exit "$2"
+}
+trap 'interrupted INT 130' INT
+trap 'interrupted TERM 143' TERM
+trap 'interrupted HUP 129' HUP
+
+# run_lane <lane> <what it does> <runner> <argument ...>: runs the runner in
+# a process group of its own, so that an interrupt reaches all of it, and
+# ends the lane with its time and its counts.
+run_lane() {
+    local lane=$1 what=$2 start=$SECONDS code=0 passed=0 failed=0 p f
+    shift 2
+    message test_lane_start "$lane" "$what"
+    lane_counts=$(mktemp "$scratch/counts-XXXXXX")
+    # Job control for this one start only: the runner gets a process group
+    # of its own. Its stdin is not the table's.
+    set -m
+    (
+        # What the runner starts, it stops when it ends (at_exit), not what
+        # this script started.
+        at_exit_commands=""
+        trap - EXIT
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
+        trap 'exit 129' HUP
+        cd "$root"
+        "$@"
+    ) </dev/null &
+    lane_pid=$!
+    set +m
+    wait "$lane_pid" || code=$?
+    lane_pid=""
+    while read -r p f; do
+        passed=$((passed + p))
+        failed=$((failed + f))
+    done <"$lane_counts"
+    # A runner stopped by a signal from outside (ctest interrupted on its
+    # own): the run stops as for Ctrl-C.
+    if [ $code -eq 130 ]; then
+        interrupted INT 130
     fi
-    echo "== $kind build"
-    configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
-    cmake --build "$dir" -j "$(nproc)"
-    echo "== $kind tests"
-    (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|windows' -j "$jobs") || status=1
-    lane_done "$kind build and tests"
-done
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+    [ $code -eq 0 ] || [ $failed -gt 0 ] || failed=1
+    [ $failed -eq 0 ] || status=1
+    message test_lane_time "$lane" $((SECONDS - start))
+    message test_lane_counts "$passed" "$failed"
+    summary+=("$(message test_summary_row "$lane" $((SECONDS - start)) "$(message test_lane_counts "$passed" "$failed")")")
+}
 
-echo "== Wayland tests (GNOME's compositor, mutter, with Xwayland)"
-. "$root/tools/lib/wayland.sh"
-(cd "$root/build/test" &&
-    env "${wayland_env[@]}" LESSONS_TEST_DISPLAY=current ctest --output-on-failure --label-regex wayland) || status=1
-stop_wayland
-lane_done "Wayland tests"
-
-if [ -z "${ALLEGRO_SOURCES:-}" ]; then
-    echo "== Allegro versions: skipped (set ALLEGRO_SOURCES to source archives to test against them)"
-fi
-for source in ${ALLEGRO_SOURCES:-}; do
-    version=$(basename "$source")
-    version=${version%.tar.gz}
-    dir="$root/build/version-$version"
-    echo "== $version: Allegro built from $source, the normal build's tests"
-    configure_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON -DLESSONS_WERROR=ON \
-        "-DLESSONS_ALLEGRO_SOURCE=$(realpath "$source")"
-    cmake --build "$dir" -j "$(nproc)" >/dev/null
-    # The scratch-copy tests build with the installed Allegro: the lanes
-    # above ran them.
-    (cd "$dir" && ctest --output-on-failure --label-exclude 'wayland|template|windows' -j "$jobs") || status=1
-    lane_done "$version"
-done
-
-# The Windows build, against the last (newest) archive given.
-if [ -n "${ALLEGRO_SOURCES:-}" ]; then
-    newest=${ALLEGRO_SOURCES##* }
-    echo "== Windows build (MinGW-w64, Allegro built statically from $newest)"
-    if "$root/tools/build-windows.sh" "$newest"; then
-        bash "$root/tests/check_windows.sh" "$root/build/windows" || status=1
-        lane_done "Windows build"
-        echo "== Windows tests (the executables under Wine)"
-        "$root/tests/windows/run.sh" || status=1
-        lane_done "Windows tests under Wine"
-    else
-        status=1
-        lane_done "Windows build"
+while IFS='|' read -r lane lane_fast configures tests needs runner; do
+    lane=$(echo $lane)
+    [ -n "$lane" ] || continue
+    [ -z "$fast" ] || [ "$(echo $lane_fast)" = fast ] || continue
+    tests=$(echo $tests)
+    runner=$(echo $runner)
+    configures=$(echo $configures)
+    missing=""
+    for need in $needs; do
+        case $need in
+        [A-Z]*) [ -n "${!need:-}" ] || missing="$need" ;;
+        esac
+    done
+    if [ -n "$missing" ]; then
+        message test_lane_skipped "$lane" "$missing"
+        message test_lane_counts 0 0
+        summary+=("$(message test_summary_row "$lane" 0 "$(message test_lane_counts 0 0)")")
+        continue
     fi
-else
-    echo "== Windows build: skipped (set ALLEGRO_SOURCES to source archives to build it)"
-fi
+    for need in $needs; do
+        case $need in [a-z]*) lane_packages "$need" ;; esac
+    done
+    case $lane in
+    allegro)
+        for archive in $ALLEGRO_SOURCES; do
+            name=$(basename "$archive")
+            name=${name%.tar.gz}
+            run_lane "$name" "$(message test_lane_allegro "$archive")" \
+                $runner "$name" "${configures%%,*}" "$tests" "$archive"
+        done ;;
+    windows) run_lane "$lane" "$(message test_lane_windows "$newest")" $runner "$lane" - "$tests" ;;
+    web) run_lane "$lane" "$(message test_lane_web "$newest" "$SDL_SOURCE")" $runner "$lane" - "$tests" ;;
+    *) run_lane "$lane" "$(message "test_lane_$lane")" $runner "$lane" "$configures" "$tests" ;;
+    esac
+done <<<"$lane_table"
 
-# The web build, against the newest Allegro archive and SDL_SOURCE.
-if [ -n "${ALLEGRO_SOURCES:-}" ] && [ -n "${SDL_SOURCE:-}" ]; then
-    echo "== Web build (Emscripten, Allegro from $newest on SDL2 from $SDL_SOURCE)"
-    if "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE"; then
-        lane_done "Web build"
-        echo "== Web tests (Chromium and Firefox ESR)"
-        "$root/tests/web/run.sh" || status=1
-        lane_done "Web tests"
-    else
-        status=1
-        lane_done "Web build"
-    fi
-else
-    echo "== Web build: skipped (set ALLEGRO_SOURCES and SDL_SOURCE to source archives to build it)"
-fi
+message test_summary
+printf '%s\n' "${summary[@]}"
 
-# Nothing left behind: no lock file of an X server that has gone.
-for lock in /tmp/.X*-lock; do
-    [ -f "$lock" ] && [ "$lock" -nt "$run_mark" ] || continue
-    owner=$(tr -dc '0-9' <"$lock" 2>/dev/null || true)
-    if [ -z "$owner" ] || ! kill -0 "$owner" 2>/dev/null; then
-        echo "FAIL: $lock was left behind by an X server this run started" >&2
-        status=1
-    fi
-done
+# Nothing left behind: no X server this run started still runs, and none
+# left its lock file. Other jobs' servers are not this run's business.
+while read -r state lock; do
+    case $state in
+    running) say test_x_running "$lock" ;;
+    stale) say test_x_stale "$lock" ;;
+    *) continue ;;
+    esac
+    status=1
+done < <(x_servers_left)
 exit $status

@@ -98,6 +98,12 @@ EM_JS(void, page_ended, (int status), { Module.lessonPage.ended(status); });
 void __wrap_exit(int status)
 {
     page_ended(status);
+    // The library's shutdown pauses (it joins its event thread with
+    // al_rest), and a pause can only happen while the runtime runs: it is
+    // run here, before the runtime ends. At exit it then finds nothing left
+    // to do (the library allows it twice).
+    if (al_is_system_installed())
+        al_uninstall_system();
     emscripten_force_exit(status);
 }
 

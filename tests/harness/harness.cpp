@@ -391,6 +391,18 @@ Xvfb::Xvfb(const std::vector<std::string> &extra)
         _exit(127);
     }
     close(fds[1]);
+    // The run that started this test checks at its end that its own servers
+    // left no lock file behind, and no other job's: it names a file where
+    // each server's process id is written (tools/lib/x_servers.sh).
+    if (const char *record = getenv("LESSONS_X_SERVERS"); record && *record && pid_ > 0) {
+        int out = open(record, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (out >= 0) {
+            std::string line = std::to_string(pid_) + "\n";
+            ssize_t written = write(out, line.data(), line.size());
+            (void)written;
+            close(out);
+        }
+    }
     // Xvfb writes the display number it chose once it accepts connections.
     std::string number;
     char c;

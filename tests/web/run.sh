@@ -12,10 +12,10 @@
 #   LESSONS_WEB_ENGINES="firefox" tests/web/run.sh    (some engines; default all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/tools/lib/packages.sh"
 . "$root/tools/lib/messages.sh"
 # The list of programs, as its one reader wrote it (build/generated/programs.json).
 . "$root/tools/lib/programs.sh"
+. "$root/tools/lib/packages.sh"
 # The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
 # virtual screen.
 export XVFB_SCREEN=1920x1200x24
@@ -36,6 +36,19 @@ mkdir -p "$modules"
 if ! cmp -s "$root/tests/web/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/pngjs" ]; then
     cp "$root/tests/web/package.json" "$modules/package.json"
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+fi
+# Chromium's sandbox: as root Chromium cannot have one, and the tests ask for
+# none. Any other user needs user namespaces for it (or Debian's
+# chromium-sandbox), which a container or a chroot may not give: Chromium
+# then stops with "No usable sandbox". The browser opens only the pages this
+# run built, served on 127.0.0.1, so the tests then run it without one, and
+# say so.
+if [ "$(id -u)" -ne 0 ] && [[ " $engines " == *" chromium "* ]]; then
+    tried=$(timeout 120 chromium --headless --no-first-run --dump-dom about:blank 2>&1 >/dev/null || true)
+    if grep -q 'No usable sandbox' <<<"$tried"; then
+        say test_no_sandbox
+        export LESSONS_CHROMIUM_NO_SANDBOX=1
+    fi
 fi
 status=0
 for engine in $engines; do

@@ -56,8 +56,10 @@ const engine = process.env.LESSONS_ENGINE || "chromium";
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--disable-quic", "--window-size=1300,1000"];
-if (process.getuid?.() === 0)
-  args.push("--no-sandbox"); // Chromium refuses to start as root with its sandbox
+// Chromium refuses to start as root with its sandbox; run.sh says when
+// another user has none to use (a container, a chroot).
+if (process.getuid?.() === 0 || process.env.LESSONS_CHROMIUM_NO_SANDBOX)
+  args.push("--no-sandbox");
 // `withoutWebGL`: the browser as one whose WebGL is switched off.
 const launch = (withoutWebGL = false) => engine === "webkit"
   ? launchWebDriver(require("selenium-webdriver"), PNG, { driver: process.env.LESSONS_WEBDRIVER,

@@ -8,27 +8,29 @@
 #   tests/windows/run.sh      (after tools/build-windows.sh and the test build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tools/lib/messages.sh"
 . "$root/tools/lib/packages.sh"
-need_packages --no-recommends --for "the Windows tests (Wine)" $wine_packages
+. "$root/tools/lib/archive.sh"
+need_packages --no-recommends --for for_windows_tests $wine_packages
 
 zip="$root/build/windows/allegro-lessons-windows.zip"
 tests="$root/build/test"
-[ -x "$tests/bin/windows_test" ] || { echo "No test build in $tests: run tools/test.sh first." >&2; exit 2; }
-[ -f "$zip" ] || { echo "No Windows build in $root/build/windows: run tools/build-windows.sh first." >&2; exit 2; }
+[ -x "$tests/bin/windows_test" ] || { say test_no_test_build "$tests"; exit 2; }
+[ -f "$zip" ] || { say test_no_windows_build "$root/build/windows"; exit 2; }
 
 # The programs as a learner gets them: the zip, unpacked into a folder whose
 # name has a blank and an apostrophe, as "C:\Users\Jean Dupont\Documents" may.
 unpacked="$root/build/windows/test/Documents de l'élève"
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip")
+(cd "$unpacked" && archive xf "$zip")
 bin="$unpacked/allegro-lessons"
-[ -f "$bin/skeleton.exe" ] || { echo "The zip $zip holds no allegro-lessons/skeleton.exe." >&2; exit 1; }
+[ -f "$bin/skeleton.exe" ] || { say test_zip_lacks "$zip"; exit 1; }
 
-# The helper that reads Windows controls' texts for the tests.
-mkdir -p "$root/build/windows/test"
+# The helper that reads Windows controls' texts for the tests, built by the
+# Windows build (tests/windows/CMakeLists.txt).
+cmake --build "$root/build/windows" --target wintool >/dev/null
 wintool="$root/build/windows/test/wintool.exe"
-x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -Werror -o "$wintool" "$root/tests/windows/wintool.c"
 
 . "$root/tools/lib/xvfb.sh"
 export WINEPREFIX="$root/build/windows/wine-prefix"
@@ -45,9 +47,11 @@ mkdir -p "$WINEPREFIX"
 stop_wine
 wineserver -p
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Making a Wine prefix in $WINEPREFIX"
+    message test_making_wine_prefix "$WINEPREFIX"
     wineboot --init >"$root/build/windows/wineboot.log" 2>&1 ||
         { cat "$root/build/windows/wineboot.log"; exit 1; }
 fi
-(cd "$tests" && LESSONS_TEST_DISPLAY=current LESSONS_WINDOWS_BIN="$bin" LESSONS_WINTOOL="$wintool" \
-    ctest --output-on-failure --label-regex windows)
+# The tests of the "windows" test preset (CMakePresets.json), which picks
+# them by their label.
+(cd "$root" && LESSONS_TEST_DISPLAY=current LESSONS_WINDOWS_BIN="$bin" LESSONS_WINTOOL="$wintool" \
+    ctest --preset windows --test-dir "$tests")

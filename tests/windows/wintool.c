@@ -1,6 +1,7 @@
 /* wintool: what a Windows program's windows say, read from inside Wine by
  * the tests of the Windows build, which cannot read a window's controls
- * through X. Test-only; cross-built with MinGW-w64 by tests/windows/run.sh.
+ * through X. Test-only; cross-built with MinGW-w64 by the Windows build
+ * (tests/windows/CMakeLists.txt), for tests/windows/run.sh.
  *
  *   wintool texts <title>   the top-level window of that title, then every
  *                           window inside it: "class<TAB>text" a line each,

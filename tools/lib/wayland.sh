@@ -8,6 +8,7 @@
 # Sourced by test.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/x_servers.sh"
 wayland_dir=$(mktemp -d /tmp/lesson-wayland-XXXXXX) # mode 700, as the runtime folder must be
 wayland_pid=""
 # The X display locks that exist before the compositor starts: mutter makes
@@ -67,6 +68,8 @@ if [ -z "$wayland_x" ] || [ -z "$wayland_auth" ]; then
     cat "$wayland_dir/mutter.log" >&2
     exit 1
 fi
+# The lock files of Xwayland's displays carry mutter's own pid.
+x_server_started "$(tr -dc '0-9' <"/tmp/.X${wayland_x#:}-lock" 2>/dev/null || true)"
 wayland_env=(XDG_RUNTIME_DIR="$wayland_dir" WAYLAND_DISPLAY="$wayland_name" DISPLAY="$wayland_x"
              XAUTHORITY="$wayland_auth" NO_AT_BRIDGE=1)
 

@@ -3,6 +3,7 @@
 # happens. Its screen is 1024 x 768 unless XVFB_SCREEN says otherwise. Sourced by gallery.sh and bench.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/x_servers.sh"
 xvfb_pid=""
 xvfb_fifo=$(mktemp -u /tmp/lesson-xvfb-XXXXXX)
 mkfifo -m 600 "$xvfb_fifo"
@@ -20,6 +21,7 @@ at_exit stop_xvfb
 # closes empty.
 Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$xvfb_fifo" 2>/dev/null &
 xvfb_pid=$!
+x_server_started "$xvfb_pid"
 if ! read -r xvfb_number <"$xvfb_fifo" || [ -z "$xvfb_number" ]; then
     say xvfb_failed
     exit 1
