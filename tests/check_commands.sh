@@ -179,6 +179,7 @@ while IFS='|' read -r command arguments says; do
 done <<'CASES'
 tools/test.sh|--fsat|unknown option '--fsat'
 tools/test.sh|--fast extra|unexpected argument 'extra'
+tools/test.sh|-- --fast|unexpected argument '--fast'
 tools/run.sh|skeleton extra|one program at a time
 tools/run.sh|--fast|unknown option '--fast'
 tools/gallery.sh|--out|--out needs a value

@@ -33,8 +33,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage=$(message test_usage)
 fast=""
+options_ended=""
 for argument in "$@"; do
-    case $argument in
+    case $options_ended$argument in
+    --) options_ended=yes ;; # the end of the options, as every command takes it
     --fast) fast=fast ;;
     -h | --help) echo "$usage"; exit 0 ;;
     -*) usage_error unknown_option "$argument" ;;

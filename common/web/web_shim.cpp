@@ -151,15 +151,6 @@ bool al_init_native_dialog_addon(void)
     return true;
 }
 
-bool al_is_native_dialog_addon_initialized(void)
-{
-    return true;
-}
-
-void al_shutdown_native_dialog_addon(void)
-{
-}
-
 // The box, with its OK button, stays until OK is pressed, as on a desktop:
 // the program waits here, and the page goes on meanwhile.
 int al_show_native_message_box(ALLEGRO_DISPLAY *display, const char *title, const char *heading, const char *text,

@@ -283,11 +283,6 @@ class Desktop
     // Returns false if no such box showed within `seconds`.
     bool close_message_box(const std::string &title, double seconds = 30.0);
 
-    _XDisplay *x()
-    {
-        return dpy_;
-    }
-
   private:
     unsigned char keycode(const char *keysym_name);
     _XDisplay *dpy_ = nullptr;
