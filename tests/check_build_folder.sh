@@ -14,6 +14,10 @@
 #   check_build_folder.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The commands' English lines, and the programs' standard error without
+# GTK's word on a locale this machine lacks, whatever the locale.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 work=$(mktemp -d /tmp/lesson-build-folder-XXXXXX)
 tree="$work/tree"
 build="$tree/build/run"

@@ -9,6 +9,10 @@
 #   check_gallery.sh <gallery binary>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# One locale for the programs and commands it runs, whatever the machine's:
+# GTK warns on standard error of a locale this machine lacks.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 . "$root/tools/lib/programs.sh"
 gallery=$1
 out=$(mktemp -d /tmp/gallery-test-XXXXXX)

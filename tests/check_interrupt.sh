@@ -22,6 +22,10 @@
 #   check_interrupt.sh <build folder>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# One locale for the programs and commands it runs, whatever the machine's:
+# GTK warns on standard error of a locale this machine lacks.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 build=$(cd "$1" && pwd)
 bin="$build/bin"
 status=0

@@ -8,6 +8,10 @@
 #   check_presets.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# One locale for the programs and commands it runs, whatever the machine's:
+# GTK warns on standard error of a locale this machine lacks.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 scratch=$(mktemp -d /tmp/presets-test-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 tree="$scratch/Cours d'info"

@@ -8,6 +8,9 @@
 #   check_program_files.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The reader's refusals in English, whatever the locale.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 scratch=$(mktemp -d /tmp/program-files-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -16,7 +19,8 @@ fail() { echo "FAIL: $*"; status=1; }
 # A tree with the reader, the shell library and a list of one program.
 mkdir -p "$scratch/cmake" "$scratch/tools/lib" "$scratch/programs"
 cp "$root/cmake/ProgramList.cmake" "$root/cmake/Messages.cmake" "$scratch/cmake/"
-cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$scratch/tools/lib/"
+cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$root/tools/lib/configure.sh" \
+    "$scratch/tools/lib/"
 odd='it'\''s "odd": $HOME `id` back\slash, été « ici » !'
 window='Mon « jeu » $1'
 echo "odd | windowed | primitives image | a.bmp b.bmp | $odd | Escape quits. | Try it. | a caption. | title $window, no-loop | Ça « montre ». | Échap quitte. | Essayez." \

@@ -10,6 +10,10 @@
 #   check_template.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# One locale for all it runs, whatever the machine's (the tests in the
+# copy set their own too).
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 scratch=$(mktemp -d /tmp/template-test-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 status=0

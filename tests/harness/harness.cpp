@@ -1063,6 +1063,30 @@ class PrivateServer : public testing::Environment
     std::unique_ptr<Xvfb> server_;
 };
 
+// The programs' standard error is compared exactly, so the tests give them
+// one locale, whatever the machine's: GTK says "Locale not supported by C
+// library" on standard error when the locale named is not generated (a
+// minimal machine or container that inherits LANG=fr_FR.UTF-8), and with one
+// that is, it may write its own words in that language. C.UTF-8 is built
+// into the C library (LOCPATH, where else to look for locales, is not
+// needed). LANG alone, the LC_ variables and LANGUAGE cleared, so that a test
+// which checks a language sets LANG itself (Options::env) and wins.
+class FixedLocale : public testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        std::vector<std::string> names{"LANGUAGE", "LOCPATH"};
+        for (char **e = environ; *e; e++)
+            if (std::strncmp(*e, "LC_", 3) == 0)
+                names.emplace_back(*e, std::strcspn(*e, "="));
+        for (const auto &name : names)
+            unsetenv(name.c_str());
+        setenv("LANG", "C.UTF-8", 1);
+    }
+};
+
+[[maybe_unused]] testing::Environment *const fixed_locale = testing::AddGlobalTestEnvironment(new FixedLocale);
 [[maybe_unused]] testing::Environment *const private_server = testing::AddGlobalTestEnvironment(new PrivateServer);
 } // namespace
 

@@ -17,6 +17,7 @@
 # installed first (tools/lib/packages.sh).
 . "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/configure.sh" # cmake_quietly: a refusal without CMake's frame
 programs_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 programs_list="$programs_root/programs/programs.list"
 
@@ -29,12 +30,12 @@ programs_read() {
         [ -e "$include" ] && ! [ "$source" -nt "$include" ] && continue
         if ! { mkdir -p "$folder" 2>/dev/null && [ -w "$folder" ]; }; then
             scratch=$(mktemp -d "${TMPDIR:-/tmp}/programs-XXXXXX") || return 1
-            cmake -DOUT="$scratch" -P "$programs_root/cmake/ProgramList.cmake" >&2 || { rm -rf "$scratch"; return 1; }
+            cmake_quietly cmake -DOUT="$scratch" -P "$programs_root/cmake/ProgramList.cmake" || { rm -rf "$scratch"; return 1; }
             . "$scratch/programs.sh"
             rm -rf "$scratch"
             return 0
         fi
-        cmake -DOUT="$folder" -P "$programs_root/cmake/ProgramList.cmake" >&2 || return 1
+        cmake_quietly cmake -DOUT="$folder" -P "$programs_root/cmake/ProgramList.cmake" || return 1
         touch "$include" # read again, even when nothing in it changed
         break
     done
