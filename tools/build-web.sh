@@ -9,6 +9,12 @@
 #
 #   tools/build-web.sh [allegro source archive] [SDL2 source archive]
 #                      (defaults: $ALLEGRO_SOURCE and $SDL_SOURCE)
+#   tools/build-web.sh --assertions ...
+#                      the same programs linked with Emscripten's runtime
+#                      checks (-sASSERTIONS=1), as a debug build has them,
+#                      in build/web-assertions/ (the tests run it too: a
+#                      program that pauses where the runtime cannot is
+#                      stopped there with the reason, not silently)
 #
 # An archive named without a folder is looked for where the command is
 # started, then in the project's top folder. Every package it needs (the
@@ -26,6 +32,13 @@ usage=$(message usage_web)
 if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
+fi
+assertions=OFF
+out="$root/build/web"
+if [ "${1:-}" = --assertions ]; then
+    assertions=ON
+    out="$root/build/web-assertions"
+    shift
 fi
 # "--" ends the options: what follows are the archives, whatever their names.
 if [ "${1:-}" = -- ]; then
@@ -70,7 +83,6 @@ export NODE_PATH=/usr/share/nodejs
 toolchain=$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake
 [ -f "$toolchain" ] || toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 work="$root/build/web-build"
-out="$root/build/web"
 cores=$(nproc)
 
 # The tools the pages need, from npm, before the long builds, so that a
@@ -99,7 +111,8 @@ export EM_CLOSURE_COMPILER="$modules/node_modules/.bin/google-closure-compiler"
 configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_USER_MAKE_RULES_OVERRIDE="$root/cmake/no-response-files.cmake" \
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_SOURCE=$sdl" \
-    "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON
+    "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON \
+    "-DLESSONS_WEB_ASSERTIONS=$assertions"
 build_in "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
     { grep -E "error|Error" "$work/programs-build.log" | head -30; say web_build_failed "$work/programs-build.log"; exit 1; }
 

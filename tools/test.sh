@@ -4,9 +4,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the normal build's
 # Wayland tests under a private GNOME compositor (mutter), the normal
 # build's tests against each Allegro named in ALLEGRO_SOURCES, the Windows
-# build (MinGW-w64, tests under Wine) and the web build (Emscripten, pages
-# tested in headless Chromium). Each test program runs under a private
-# virtual X server of its own, so the tests of one build run side by side.
+# build (MinGW-w64, tests under Wine), the web build (Emscripten, pages
+# tested in Chromium, Firefox ESR and WebKitGTK) and the web programs
+# relinked with Emscripten's runtime checks (pages tested in Chromium).
+# Each test program runs under a private virtual X server of its own, so the
+# tests of one build run side by side.
 #
 #   tools/test.sh               every lane
 #   tools/test.sh --fast        the lanes marked fast: the normal build, then
@@ -62,6 +64,7 @@ wayland  | fast | -                                | wayland  | desktop wayland 
 allegro  |      | test, Allegro from the archive   | version  | desktop ALLEGRO_SOURCES    | ctest_lane
 windows  |      | tools/build-windows.sh           | windows  | desktop mingw wine ALLEGRO_SOURCES | windows_lane
 web      |      | tools/build-web.sh               | -        | desktop emscripten chromium ALLEGRO_SOURCES SDL_SOURCE | web_lane
+web-assertions | | tools/build-web.sh --assertions | -     | desktop emscripten chromium ALLEGRO_SOURCES SDL_SOURCE | web_assertions_lane
 '
 
 # lane_packages <group>: installs one group of a lane's needs.
@@ -180,6 +183,14 @@ web_lane() {
     check_step "$root/tests/web/run.sh" || code=1
     return $code
 }
+# web_assertions_lane: the same programs relinked with Emscripten's runtime
+# checks (the libraries and objects of the web lane are kept; only the links
+# run again), their pages tested in one engine: what the checks catch is
+# the programs' own, not an engine's.
+web_assertions_lane() {
+    build_step "$root/tools/build-web.sh" --assertions "$newest" "$SDL_SOURCE" || return 1
+    check_step env LESSONS_WEB_SITE="$root/build/web-assertions" LESSONS_WEB_ENGINES=chromium "$root/tests/web/run.sh"
+}
 
 # --- Running a lane ----------------------------------------------------------
 scratch=$(mktemp -d /tmp/lesson-test-run-XXXXXX)
@@ -297,6 +308,7 @@ while IFS='|' read -r lane lane_fast configures tests needs runner; do
         done ;;
     windows) run_lane "$lane" "$(message test_lane_windows "$newest")" $runner "$lane" - "$tests" ;;
     web) run_lane "$lane" "$(message test_lane_web "$newest" "$SDL_SOURCE")" $runner "$lane" - "$tests" ;;
+    web-assertions) run_lane "$lane" "$(message test_lane_web_assertions)" $runner "$lane" - "$tests" ;;
     *) run_lane "$lane" "$(message "test_lane_$lane")" $runner "$lane" "$configures" "$tests" ;;
     esac
 done <<<"$lane_table"

@@ -10,6 +10,8 @@
 #
 #   tests/web/run.sh [case ...]      (after tools/build-web.sh)
 #   LESSONS_WEB_ENGINES="firefox" tests/web/run.sh    (some engines; default all three)
+#   LESSONS_WEB_SITE=build/web-assertions tests/web/run.sh
+#                                    (another build's pages; default build/web)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/messages.sh"
@@ -19,7 +21,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
 # virtual screen.
 export XVFB_SCREEN=1920x1200x24
-[ -f "$root/build/web/index.html" ] || { say web_tests_no_build "$root/build/web"; exit 2; }
+site=$(realpath -m "${LESSONS_WEB_SITE:-$root/build/web}")
+[ -f "$site/index.html" ] || { say web_tests_no_build "$site"; exit 2; }
 engines=${LESSONS_WEB_ENGINES:-chromium firefox webkit}
 for engine in $engines; do
     case $engine in
@@ -69,7 +72,7 @@ for engine in $engines; do
     LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
     LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$browser \
         LESSONS_WEBDRIVER=$(command -v WebKitWebDriver || true) \
-        node "$root/tests/web/web_test.mjs" "$root/build/web" "$@" || status=1
+        node "$root/tests/web/web_test.mjs" "$site" "$@" || status=1
     say web_tests_engine_time "$engine" $((SECONDS - start))
 done
 exit $status

@@ -13,7 +13,6 @@ import { createServer } from "node:http";
 import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
-import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { launchWebDriver } from "./webdriver_page.mjs";
 import { pageTexts } from "../../common/web/page_texts.mjs";
@@ -1187,23 +1186,19 @@ const cases = {
 };
 
 // --- The run ---------------------------------------------------------------
-// What each page weighs, as served (its script, wasm and data; gzip -9).
-for (const name of programs) {
-  let bytes = 0, packed = 0;
-  for (const ext of [".js", ".wasm", ".data"])
-    if (existsSync(join(site, name + ext))) {
-      const b = readFileSync(join(site, name + ext));
-      bytes += b.length;
-      packed += gzipSync(b, { level: 9 }).length;
-    }
-  console.log(`  ${name}: ${bytes} bytes, ${packed} with gzip -9`);
+// The cases named on the command line (all when none is), each known.
+const unknown = only.filter((name) => !(name in cases));
+if (unknown.length) {
+  console.log(`FAIL no web case named ${unknown.join(", ")}; the cases: ${Object.keys(cases).join(" ")}`);
+  process.exit(2);
 }
-let failed = 0;
+let passed = 0, failed = 0, skipped = 0;
 for (const [name, test] of Object.entries(cases)) {
   if (only.length && !only.includes(name))
     continue;
   if ((cannot[engine] || {})[name]) {
     console.log(`skip ${name} in ${engine}: ${cannot[engine][name]}`);
+    skipped++;
     continue;
   }
   const start = Date.now();
@@ -1213,6 +1208,7 @@ for (const [name, test] of Object.entries(cases)) {
     if (run.errors.length)
       throw new Error(`errors on the page: ${run.errors.join("; ")}`);
     console.log(`ok ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    passed++;
   } catch (e) {
     failed++;
     console.log(`FAIL ${name}: ${e.message}`);
@@ -1236,5 +1232,6 @@ await browser.close();
 if (noWebGL)
   await noWebGL.close();
 server.close();
-console.log(failed ? `${failed} web test(s) failed in ${engine}` : `every web test passed in ${engine}`);
+// What ran, counted: a run of one case says one.
+console.log(`${engine}: ${passed} passed, ${failed} failed, ${skipped} skipped`);
 process.exit(failed ? 1 : 0);

@@ -284,6 +284,8 @@ en[test_lane_windows]="the Windows build (MinGW-w64, Allegro built statically fr
 fr[test_lane_windows]="la construction pour Windows (MinGW-w64, Allegro construit en statique depuis %s), ses vérifications et ses tests sous Wine"
 en[test_lane_web]="the web build (Emscripten, Allegro from %s on SDL2 from %s), and its pages tested in Chromium, Firefox ESR and WebKit"
 fr[test_lane_web]="la construction pour le navigateur (Emscripten, Allegro depuis %s sur SDL2 depuis %s) et ses pages testées dans Chromium, Firefox ESR et WebKit"
+en[test_lane_web_assertions]="the same web programs linked with Emscripten's runtime checks (-sASSERTIONS=1), their pages tested in Chromium"
+fr[test_lane_web_assertions]="les mêmes programmes pour le navigateur liés avec les vérifications d'Emscripten à l'exécution (-sASSERTIONS=1), leurs pages testées dans Chromium"
 en[test_lane_skipped]="== %s: skipped (set %s to source archives to run it)"
 fr[test_lane_skipped]="== %s : sautée (donnez à %s des archives de sources pour la lancer)"
 en[test_lane_time]="== %s: %d s"
