@@ -6,7 +6,7 @@
 // Runs under the X server named by DISPLAY (bench.sh starts one). Prints a
 // table: each figure, its baseline, how the two compare, the target they
 // are held to and whether it is met. Its lines are in French or English, as
-// the commands' are (tools/messages.h).
+// the commands' are (tools/lib/messages.h).
 #include "harness.h"
 #include "messages.h"
 

@@ -23,7 +23,7 @@ mkdir -p "$tree"
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
 name=circle
 while grep -q "^$name " "$tree/programs/programs.list" || [ -e "$tree/programs/$name" ]; do name=${name}_x; done
-cp -r "$tree/tools/template" "$tree/programs/$name"
+cp -r "$tree/programs/template" "$tree/programs/$name"
 sed -i -e "s/^\/\/ my_program:/\/\/ $name:/" \
     -e 's/^#include <allegro5\/allegro.h>$/&\n#include <allegro5\/allegro_primitives.h>/' "$tree/programs/$name/main.cpp"
 cp "$tree/programs/programs.list" "$scratch/programs.list"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The build places its sprite sheet only where nobody else's is
-# (tools/place_data.cmake): a table of what may lie where the programs read
+# (data/place_data.cmake): a table of what may lie where the programs read
 # it, and what the build must leave there.
 #
 #   check_place_data.sh <make_sprite_sheet>
@@ -14,7 +14,7 @@ status=0
 
 place() { # the build's step, with its file made anew ("new") and its record of what it placed last ("old")
     cmake -DMADE="$work/made" -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" \
-        -P "$root/tools/place_data.cmake" >/dev/null
+        -P "$root/data/place_data.cmake" >/dev/null
 }
 # case | what lies there before | what must lie there after
 while IFS='|' read -r case before after; do
@@ -81,7 +81,7 @@ on_disk() { # what lies on the disk: "name size" a line
 }
 place_on_disk() {
     limited env LC_ALL=C.UTF-8 LANGUAGE= cmake -DMADE="$work/drawn.bmp" -DPLACE="$disk/bin/all_sprites.bmp" \
-        -DRECORD="$disk/data/placed/all_sprites.bmp" -P "$root/tools/place_data.cmake" 2>&1
+        -DRECORD="$disk/data/placed/all_sprites.bmp" -P "$root/data/place_data.cmake" 2>&1
 }
 whole() { # whole <file>: the drawn sheet, whole
     cmp -s "$work/drawn.bmp" "$1"
@@ -138,7 +138,7 @@ while IFS='|' read -r locale says; do
     mkdir -p "$work/bin"
     echo mine >"$work/bin/all_sprites.bmp"
     said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "$locale" cmake -DMADE="$work/made" \
-        -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" -P "$root/tools/place_data.cmake")
+        -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" -P "$root/data/place_data.cmake")
     if [ "$said" = "-- ${says//@/$work/bin/all_sprites.bmp}" ]; then
         echo "ok a kept sheet, under $locale: $said"
     else

@@ -25,7 +25,7 @@ cd "$scratch"
 
 # The template says what the README's step 2 says.
 grep -q "twelve fields" README.md || fail "the README's step 2 does not say twelve fields"
-tr -s ' \n/' ' ' <tools/template/main.cpp | grep -q "twelve fields" ||
+tr -s ' \n/' ' ' <programs/template/main.cpp | grep -q "twelve fields" ||
     fail "the template does not say that a line has twelve fields, as the README does"
 
 # As the README says: copy the template, name it, add its line; twice, under
@@ -34,7 +34,7 @@ added=()
 for name in my_game my_maze; do
     while grep -q "^$name " programs/programs.list || [ -e "programs/$name" ]; do name=${name}_x; done
     added+=("$name")
-    cp -r tools/template "programs/$name"
+    cp -r programs/template "programs/$name"
     sed -i "s/^\/\/ my_program:/\/\/ $name:/" "programs/$name/main.cpp"
     echo "$name | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark | Une fenêtre vide pour commencer. | Échap quitte. | Changez-la." \
         >>programs/programs.list

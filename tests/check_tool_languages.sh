@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The lines the commands write through their helpers in C++ and CMake speak
 # the learner's language too, as the commands' own do (check_commands.sh):
-# the gallery's (tools/gallery.cpp) and the READMEs' rewrite
+# the gallery's (tests/gallery.cpp) and the READMEs' rewrite
 # (tools/programs.cmake) through tools/gallery.sh, the benchmark's table and
 # lines (bench/bench.cpp), and the build's refusals that tools/run.sh passes
 # on (a wrong line of programs.list, an addon not named, a missing package).
 #
 # The three readers of the locale (lessons_french in tools/lib/messages.sh,
-# tools/messages.h, cmake/Messages.cmake) first: under each locale of a
+# tools/lib/messages.h, cmake/Messages.cmake) first: under each locale of a
 # table, the three choose the language the table gives.
 #
 # Then each case runs under LANG=fr_FR.UTF-8 and under LANG=C.UTF-8. The two
@@ -79,7 +79,7 @@ cp "$tree/README.md" "$scratch/README.md"
 # A learner's program that draws a circle, under a name the list lacks.
 name=circle
 while grep -q "^$name " "$tree/programs/programs.list" || [ -e "$tree/programs/$name" ]; do name=${name}_x; done
-cp -r "$tree/tools/template" "$tree/programs/$name"
+cp -r "$tree/programs/template" "$tree/programs/$name"
 sed -i -e "s/^\/\/ my_program:/\/\/ $name:/" \
     -e 's/^#include <allegro5\/allegro.h>$/&\n#include <allegro5\/allegro_primitives.h>/' "$tree/programs/$name/main.cpp"
 

@@ -95,7 +95,7 @@ TEST(LearnerSheet, SurvivesRebuildsAndAMovedFolderAndIsShown)
     write_file(sheet, mine);
     struct utimbuf old_times = {978307200, 978307200}; // 2001
     ASSERT_EQ(utime(sheet.c_str(), &old_times), 0);
-    ASSERT_EQ(shell("touch " + shell_quoted(tree + "/tools/make_sprite_sheet.cpp")), 0);
+    ASSERT_EQ(shell("touch " + shell_quoted(tree + "/data/make_sprite_sheet.cpp")), 0);
     ASSERT_EQ(shell("cmake --build " + shell_quoted(tree + "/build/run") + " >/dev/null"), 0);
     EXPECT_EQ(read_file(sheet), mine) << "a rebuild wrote over the learner's sheet";
 

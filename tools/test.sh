@@ -70,7 +70,10 @@ web-assertions | | tools/build-web.sh --assertions | -     | desktop emscripten 
 # lane_packages <group>: installs one group of a lane's needs.
 lane_packages() {
     case $1 in
-    desktop) need_packages --for for_tests $build_packages $test_packages ;;
+    desktop)
+        need_packages --for for_tests $build_packages $test_packages
+        # The gallery's test frames its pictures with a window manager.
+        need_packages --no-recommends --for for_gallery_frames $window_manager_packages ;;
     wayland) need_packages --no-recommends --for for_wayland_tests $wayland_packages $window_manager_packages ;;
     mingw) need_packages --no-recommends --for for_windows $windows_packages ;;
     wine) need_packages --no-recommends --for for_windows_tests $wine_packages ;;

@@ -26,13 +26,13 @@ site=$(realpath -m "${LESSONS_WEB_SITE:-$root/build/web}")
 engines=${LESSONS_WEB_ENGINES:-chromium firefox webkit}
 for engine in $engines; do
     case $engine in
-        chromium) need_packages --no-recommends --for "the web tests (a headless browser)" $browser_packages ;;
-        firefox) need_packages --no-recommends --for "the web tests in Firefox (and a virtual X server)" $firefox_packages ;;
-        webkit) need_packages --no-recommends --for "the web tests in WebKitGTK (and a virtual X server)" $webkit_packages ;;
+        chromium) need_packages --no-recommends --for for_web_tests $browser_packages ;;
+        firefox) need_packages --no-recommends --for for_web_tests_firefox $firefox_packages ;;
+        webkit) need_packages --no-recommends --for for_web_tests_webkit $webkit_packages ;;
         *) say web_tests_unknown_engine "$engine"; exit 2 ;;
     esac
 done
-command -v npm >/dev/null || need_packages --for "the web tests (their driver, from npm)" nodejs npm
+command -v npm >/dev/null || need_packages --for for_web_tests_driver nodejs npm
 
 modules="$root/build/web-test"
 mkdir -p "$modules"

@@ -4,7 +4,7 @@
 # languages a desktop may set, names French before English (except under
 # the C locale, as gettext does); English otherwise. Sourced by the
 # commands and by the helpers of tools/lib/ that speak (sourcing it twice
-# does no harm). The C++ tools (tools/messages.h) and the build
+# does no harm). The C++ tools (tools/lib/messages.h) and the build
 # (cmake/Messages.cmake) choose their language by the same rule: a change
 # to lessons_french goes there too (tests/check_tool_languages.sh checks
 # that the three agree).
@@ -114,6 +114,10 @@ en[for_windows_tests]="the Windows tests (Wine)"
 fr[for_windows_tests]="les tests sous Windows (Wine)"
 en[for_web_tests]="the web tests (a headless browser)"
 fr[for_web_tests]="les tests des pages web (un navigateur sans écran)"
+en[for_web_tests_firefox]="the web tests in Firefox (and a virtual X server)"
+fr[for_web_tests_firefox]="les tests des pages web dans Firefox (et un serveur X virtuel)"
+en[for_web_tests_webkit]="the web tests in WebKitGTK (and a virtual X server)"
+fr[for_web_tests_webkit]="les tests des pages web dans WebKitGTK (et un serveur X virtuel)"
 en[for_web_tests_driver]="the web tests (their driver, from npm)"
 fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
 
@@ -223,7 +227,7 @@ fr[no_part]="aucune partie ne s'appelle « %s »"
 en[for_bench]="the benchmark"
 fr[for_bench]="le banc d'essai"
 
-# --- tools/place_data.cmake (during the build) ------------------------------
+# --- data/place_data.cmake (during the build) -------------------------------
 en[keeping_own]="Keeping your own %s (delete it to get the drawn %s back)"
 fr[keeping_own]="Votre propre %s est gardé (effacez-le pour retrouver la version dessinée de %s)"
 # --- edges: odd folders, read-only or busy build folders, odd arguments ----

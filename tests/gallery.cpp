@@ -6,7 +6,8 @@
 // <name>.gif and <name>_error.png. The pictures hold no words of ours: the
 // READMEs and the web indexes of both languages show the same ones, and say
 // what they show in their own language. ImageMagick's convert makes the
-// files. tools/gallery.sh calls it once per program.
+// files. tools/gallery.sh calls it once per program; it is built with the
+// tests, whose harness it uses.
 //
 //   gallery <out folder> <name> <steps>
 #include "harness.h"

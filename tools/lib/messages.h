@@ -1,5 +1,5 @@
 // The language of the lines that the C++ tools write for a person (the
-// gallery, tools/gallery.cpp, and the benchmark, bench/bench.cpp): French or
+// gallery, tests/gallery.cpp, and the benchmark, bench/bench.cpp): French or
 // English, by the same rule as the commands that start them
 // (lessons_french in tools/lib/messages.sh), so that a command speaks one
 // language from its first line to its last. Each text is written at the

@@ -3,7 +3,7 @@
 # sprite sheet, say):
 #
 #   cmake -DMADE=<file the build made> -DPLACE=<where the programs read it>
-#         -DRECORD=<copy of what was last placed> -P tools/place_data.cmake
+#         -DRECORD=<copy of what was last placed> -P data/place_data.cmake
 #
 # The file is placed when there is none yet, or when the one there is still
 # the build's own (identical to the record of what it placed last, or to
@@ -77,7 +77,7 @@ else()
   find_program(PLACE_DATA_BASH bash)
   if(PLACE_DATA_BASH)
     execute_process(COMMAND "${PLACE_DATA_BASH}" -c ". \"$1\" && message keeping_own \"$2\" \"$3\""
-                            bash "${CMAKE_CURRENT_LIST_DIR}/lib/messages.sh" "${PLACE}" "${name}"
+                            bash "${CMAKE_CURRENT_LIST_DIR}/../tools/lib/messages.sh" "${PLACE}" "${name}"
                     OUTPUT_VARIABLE said OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
   if(NOT said)

@@ -1,6 +1,6 @@
 // A tiny writer and reader of uncompressed BMP pictures, without any
 // library: bmp_encode writes 8, 24 or 32 bits a pixel, enough to make the
-// sprite sheet (tools/make_sprite_sheet.cpp); bmp_decode reads back the 24
+// sprite sheet (data/make_sprite_sheet.cpp); bmp_decode reads back the 24
 // and 32-bit ones, so that the tests can look inside a sheet.
 #ifndef BMP_H
 #define BMP_H
