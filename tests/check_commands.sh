@@ -336,4 +336,23 @@ tools/build-web.sh|@folder @folder|2|1|a folder is a folder, not a source archiv
 tools/build-web.sh|@file @file|2|1|notes.tar.gz is not a source archive
 tools/build-web.sh|-- @file @file|2|1|notes.tar.gz is not a source archive
 CASES
+
+# ALLEGRO_SOURCES is split at blanks: an archive whose path holds one is
+# refused before any lane starts, by the word that is not a file, in the
+# reader's language.
+mkdir -p "$scratch/Mes jeux"
+tar -czf "$scratch/Mes jeux/allegro-5.2.11.3.tar.gz" -T /dev/null
+for case in "C.UTF-8|ALLEGRO_SOURCES names '$scratch/Mes'" "fr_FR.UTF-8|ALLEGRO_SOURCES nomme"; do
+    err=$(env -i HOME="$HOME" PATH="$PATH" LANG="${case%%|*}" ALLEGRO_SOURCES="$scratch/Mes jeux/allegro-5.2.11.3.tar.gz" \
+        "$root/tools/test.sh" 2>&1 >/dev/null)
+    got=$?
+    first=$(head -n 1 <<<"$err")
+    if [ $got -ne 2 ] || [[ $first != *"${case#*|}"* ]] || [[ $first != *"$scratch/Mes"* ]]; then
+        echo "FAIL: tools/test.sh with a blank in ALLEGRO_SOURCES, LANG=${case%%|*}: status $got, said:"
+        echo "$err" | head -n 4 | sed 's/^/    /'
+        status=1
+    else
+        echo "ok tools/test.sh with a blank in ALLEGRO_SOURCES, LANG=${case%%|*}: $first"
+    fi
+done
 exit $status

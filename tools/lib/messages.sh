@@ -290,6 +290,8 @@ en[test_lane_web]="the web build (Emscripten, Allegro from %s on SDL2 from %s), 
 fr[test_lane_web]="la construction pour le navigateur (Emscripten, Allegro depuis %s sur SDL2 depuis %s) et ses pages testées dans Chromium, Firefox ESR et WebKit"
 en[test_lane_web_assertions]="the same web programs linked with Emscripten's runtime checks (-sASSERTIONS=1), their pages tested in Chromium"
 fr[test_lane_web_assertions]="les mêmes programmes pour le navigateur liés avec les vérifications d'Emscripten à l'exécution (-sASSERTIONS=1), leurs pages testées dans Chromium"
+en[test_not_an_archive]="%s names '%s', which is not a file. The archives of ALLEGRO_SOURCES are separated by blanks: name each by a path without any (for example from the top folder)."
+fr[test_not_an_archive]="%s nomme « %s », qui n'est pas un fichier. Les archives de ALLEGRO_SOURCES sont séparées par des blancs : nommez chacune par un chemin qui n'en contient pas (par exemple depuis le dossier principal)."
 en[test_lane_skipped]="== %s: skipped (set %s to source archives to run it)"
 fr[test_lane_skipped]="== %s : sautée (donnez à %s des archives de sources pour la lancer)"
 en[test_lane_time]="== %s: %d s"
