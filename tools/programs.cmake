@@ -77,13 +77,6 @@ function(french_typeset text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# A text as C++ writes it between double quotes.
-function(c_quoted text out)
-  string(REPLACE "\\" "\\\\" text "${text}")
-  string(REPLACE "\"" "\\\"" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 # The program's lines in programs/startup.list are what its sources do: the
 # error title main.cpp defines, and one line for each fatal_error text.
 function(check_program_startup name)
@@ -99,28 +92,28 @@ function(check_program_startup name)
     string(APPEND code "${text}\n")
   endforeach()
   if(code AND PROGRAM_${name}_STEPS)
-    c_quoted("${PROGRAM_${name}_ERROR_TITLE}" title)
-    string(FIND "${code}" "fatal_error_title[] = \"${title}\";" at)
+    # The texts as C++ writes them between double quotes.
+    program_quoted(cpp "${PROGRAM_${name}_ERROR_TITLE}" title)
+    string(FIND "${code}" "fatal_error_title[] = ${title};" at)
     if(at LESS 0)
       add_problem("${name}: ${where} gives the error title '${PROGRAM_${name}_ERROR_TITLE}', which main.cpp does not define (const char fatal_error_title[] = \"...\";)"
                   "${name} : ${where} donne le titre d'erreur « ${PROGRAM_${name}_ERROR_TITLE} », que main.cpp ne définit pas (const char fatal_error_title[] = \"...\";)")
     endif()
     set(listed "")
     foreach(n IN LISTS PROGRAM_${name}_STEPS)
-      c_quoted("${PROGRAM_STEP_${n}_TEXT}" text)
-      list(APPEND listed "${text}")
-      string(FIND "${code}" "fatal_error(\"${text}\")" at)
+      program_quoted(cpp "${PROGRAM_STEP_${n}_TEXT}" text)
+      list(APPEND listed "fatal_error(${text})")
+      string(FIND "${code}" "fatal_error(${text})" at)
       if(at LESS 0)
-        add_problem("${name}: ${where} has the step '${PROGRAM_STEP_${n}_TEXT}', but no fatal_error(\"${text}\") is in programs/${name}/"
-                    "${name} : ${where} a l'étape « ${PROGRAM_STEP_${n}_TEXT} », mais aucun fatal_error(\"${text}\") n'est dans programs/${name}/")
+        add_problem("${name}: ${where} has the step '${PROGRAM_STEP_${n}_TEXT}', but no fatal_error(${text}) is in programs/${name}/"
+                    "${name} : ${where} a l'étape « ${PROGRAM_STEP_${n}_TEXT} », mais aucun fatal_error(${text}) n'est dans programs/${name}/")
       endif()
     endforeach()
     # The calls in the code, not in its comments (the template shows one).
     string(REGEX REPLACE "//[^\n]*" "" uncommented "${code}")
     string(REGEX MATCHALL "fatal_error\\(\"([^\"\\\\]|\\\\.)*\"\\)" calls "${uncommented}")
     foreach(call IN LISTS calls)
-      string(REGEX REPLACE "^fatal_error\\(\"(.*)\"\\)$" "\\1" text "${call}")
-      if(NOT text IN_LIST listed)
+      if(NOT call IN_LIST listed)
         add_problem("${name}: ${call} has no line in ${where}" "${name} : ${call} n'a pas de ligne dans ${where}")
       endif()
     endforeach()
