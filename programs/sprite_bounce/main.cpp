@@ -13,10 +13,10 @@
 // Files:   reads "all_sprites.bmp" from the folder it is started in: a BMP
 //          of at least 512 x 256 pixels, 8 cells of 64 x 64 across and 4
 //          down; the top-left pixel of each cell is its background colour.
-// Loop:    paced by al_rest(1.0 / 60.0) after each flip: each pass takes
-//          its drawing time plus 1/60 s, so it runs a little under 60 passes
-//          a second (about 54 under a virtual X server here) and leaves the
-//          processor mostly idle.
+// Loop:    paced by al_rest(1.0 / passes_per_second), 1/60 s, after each
+//          flip: each pass takes its drawing time plus 1/60 s, so it runs a
+//          little under 60 passes a second (about 54 under a virtual X
+//          server here) and leaves the processor mostly idle.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
