@@ -93,9 +93,8 @@ newest=${newest##* }
 # ALLEGRO_SOURCES is a list split at blanks: a path that holds one would
 # become two lanes of nonsense. Each word must be an archive.
 for archive in ${ALLEGRO_SOURCES:-}; do
-    [ -f "$archive" ] || usage_error test_not_an_archive ALLEGRO_SOURCES "$archive"
+    [ -f "$archive" ] || usage_error test_not_an_archive "$archive"
 done
-[ -z "${SDL_SOURCE:-}" ] || [ -f "$SDL_SOURCE" ] || usage_error test_not_an_archive SDL_SOURCE "$SDL_SOURCE"
 
 # --- The steps a runner is made of ------------------------------------------
 # Each step shows what its command writes and adds what it counted to the
