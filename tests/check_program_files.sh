@@ -25,6 +25,8 @@ odd='it'\''s "odd": $HOME `id` back\slash, été « ici » !'
 window='Mon « jeu » $1'
 echo "odd | windowed | primitives image | a.bmp b.bmp | $odd | Escape quits. | Try it. | a caption. | title $window, no-loop | Ça « montre ». | Échap quitte. | Essayez." \
     >"$scratch/programs/programs.list"
+mkdir -p "$scratch/programs/odd" # (its folder, with its code, which the reader looks for)
+cp "$root/programs/template/main.cpp" "$scratch/programs/odd/"
 echo "odd | Erreur \"x\" | al_init | $odd | none" >"$scratch/programs/startup.list"
 
 # The shell include, through the functions the commands use.
