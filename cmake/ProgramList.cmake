@@ -152,6 +152,10 @@ endfunction()
 # Sets <out> to TRUE when <text> is UTF-8: each byte as two hex digits and
 # a blank, the well-formed characters taken out, nothing may be left.
 function(program_utf8 text out)
+  if(CMAKE_VERSION VERSION_LESS 3.18) # (no string(HEX) before it: taken as UTF-8)
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
   string(HEX "${text}" hex)
   string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
   set(tail "[89ab][0-9a-f] ")
