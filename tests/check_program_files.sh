@@ -152,8 +152,8 @@ while IFS='|' read -r what old new before how english french; do
     read -ra command <<<"$how"
     for language in en fr; do
         if [ $language = en ]; then locale=C.UTF-8 want=$english; else locale=fr_FR.UTF-8 want=$french; fi
-        for mark in box accent last count; do want=${want//@$mark/${!mark}}; done
-        want=${want//@bar/|}
+        want=${want//@box/$box} want=${want//@accent/$accent} want=${want//@last/$last}
+        want=${want//@count/$count} want=${want//@bar/|}
         # (The include written afresh for each case, but for the one of the
         # dates, and the READMEs as they were.)
         [ "$before" = old-dates ] || rm -rf "$tree/build"
