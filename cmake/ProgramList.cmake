@@ -10,9 +10,15 @@
 # _CAPTION, _GALLERY, and the French _SHOWS_FR, _CONTROLS_FR and _TRY_FR; from
 # the gallery's steps _WINDOW (its window's name) and _LOOP (ON or OFF); from
 # startup.list _ERROR_TITLE and _STEPS (the numbers of its steps, each in
-# PROGRAM_STEP_<n>_CALL, _TEXT and _OWNER). A malformed line stops with a
-# message naming it: a field missing, a kind other than console or windowed,
-# an addon that is none of PROGRAM_ADDONS, a step of no listed program.
+# PROGRAM_STEP_<n>_CALL, _TEXT and _OWNER), and _LINE, its line's number.
+# Every line that is not blank or a comment is read, each as its own text.
+# A wrong line stops with one sentence naming its number and what to
+# change: a file that is not UTF-8, a name that cannot be a program's (with
+# one that would do), a name without its folder under programs/, fields
+# missing (named as the READMEs name them) or too many, a kind other than
+# console or windowed, an addon that is none of PROGRAM_ADDONS, a step of no
+# listed program. (A data file that no rule makes is named by
+# programs/CMakeLists.txt, which knows the build's targets.)
 #
 #   write_program_files(<folder>)
 #
@@ -53,49 +59,376 @@ set(PROGRAM_ADDON_primitives "the al_draw_* shapes (al_draw_line, al_draw_filled
 set(PROGRAM_ADDON_image_fr "al_load_bitmap lit les images BMP, après al_init_image_addon()")
 set(PROGRAM_ADDON_primitives_fr "les formes al_draw_* (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle…), après al_init_primitives_addon()")
 
-# The fields of a line, in order.
+# The fields of a line, in order, and how the READMEs name them (README.md
+# in English, README.fr.md in French): a refusal names a field as the
+# learner read it there.
 set(PROGRAM_FIELDS name kind addons data shows controls try caption gallery shows_fr controls_fr try_fr)
+set(PROGRAM_FIELD_EN_name "the name")
+set(PROGRAM_FIELD_EN_kind "console or windowed")
+set(PROGRAM_FIELD_EN_addons "its addons")
+set(PROGRAM_FIELD_EN_data "its data files")
+set(PROGRAM_FIELD_EN_shows "what it shows")
+set(PROGRAM_FIELD_EN_controls "its controls")
+set(PROGRAM_FIELD_EN_try "what to try")
+set(PROGRAM_FIELD_EN_caption "the gallery's caption")
+set(PROGRAM_FIELD_EN_gallery "the gallery's steps")
+set(PROGRAM_FIELD_EN_shows_fr "what it shows in French")
+set(PROGRAM_FIELD_EN_controls_fr "its controls in French")
+set(PROGRAM_FIELD_EN_try_fr "what to try in French")
+set(PROGRAM_FIELD_FR_name "le nom")
+set(PROGRAM_FIELD_FR_kind "console ou fenêtré")
+set(PROGRAM_FIELD_FR_addons "ses modules")
+set(PROGRAM_FIELD_FR_data "ses fichiers de données")
+set(PROGRAM_FIELD_FR_shows "ce qu'il montre")
+set(PROGRAM_FIELD_FR_controls "ses commandes")
+set(PROGRAM_FIELD_FR_try "quoi essayer")
+set(PROGRAM_FIELD_FR_caption "la légende de la galerie")
+set(PROGRAM_FIELD_FR_gallery "les étapes de la galerie")
+set(PROGRAM_FIELD_FR_shows_fr "ce qu'il montre en français")
+set(PROGRAM_FIELD_FR_controls_fr "ses commandes en français")
+set(PROGRAM_FIELD_FR_try_fr "quoi essayer en français")
+
+# Names a program cannot take, as each would be a second build target of
+# that name: CMake's and make's own (all, clean, help...), and this
+# project's (its library, its tools, the template, the tests' helpers). A
+# name ending in "_test" is kept for the tests (tests/<lesson>_test.cpp,
+# and program_<name> for each program).
+set(PROGRAM_RESERVED_NAMES
+    all clean help install test package package_source edit_cache rebuild_cache list_install_components depend
+    preinstall common common_guard make_sprite_sheet program_template template gallery bench harness web_shim
+    wintool bare_first_frame_dialog bare_sprite_dialog)
+
+# The list's lines, each as its own text: <prefix>_COUNT lines that are
+# neither blank nor comments (their first character other than a blank is
+# "#"), each in <prefix>_<i> with its line's number in <prefix>_<i>_LINE.
+# No line goes through a CMake list, so a "[", "]", "\" or ";" is a
+# character of its text like any other. A file that is not UTF-8 (Latin-1,
+# as older editors on Windows save it) is refused, naming its first line
+# that is not; a byte-order mark and Windows line ends are taken as UTF-8.
+function(program_lines file prefix)
+  get_filename_component(shown "${file}" NAME)
+  file(READ "${file}" content)
+  program_utf8("${content}" valid)
+  if(NOT CMAKE_VERSION VERSION_LESS 3.18)
+    string(SUBSTRING "${content}" 0 3 head)
+    string(HEX "${head}" head)
+    if(head STREQUAL "efbbbf") # the byte-order mark
+      string(SUBSTRING "${content}" 3 -1 content)
+    endif()
+  endif()
+  set(count 0)
+  set(number 0)
+  while(NOT content STREQUAL "")
+    string(FIND "${content}" "\n" at)
+    if(at LESS 0)
+      set(line "${content}")
+      set(content "")
+    else()
+      string(SUBSTRING "${content}" 0 ${at} line)
+      math(EXPR at "${at} + 1")
+      string(SUBSTRING "${content}" ${at} -1 content)
+    endif()
+    math(EXPR number "${number} + 1")
+    if(NOT valid)
+      program_utf8("${line}" line_valid)
+      if(NOT line_valid)
+        lessons_message(FATAL_ERROR
+          "${shown}, line ${number}: the file is not UTF-8 (an older editor saved it as Latin-1 or Windows-1252): \
+save it again as UTF-8 (the encoding its editor's \"Save as\" offers)."
+          "${shown}, ligne ${number} : le fichier n'est pas en UTF-8 (un éditeur ancien l'a enregistré en Latin-1 \
+ou Windows-1252) : enregistrez-le à nouveau en UTF-8 (le codage que propose « Enregistrer sous » de son éditeur).")
+      endif()
+    endif()
+    string(REGEX REPLACE "\r$" "" line "${line}")
+    string(STRIP "${line}" stripped)
+    if(stripped STREQUAL "" OR stripped MATCHES "^#")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    set(${prefix}_${count} "${line}" PARENT_SCOPE)
+    set(${prefix}_${count}_LINE ${number} PARENT_SCOPE)
+  endwhile()
+  set(${prefix}_COUNT ${count} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to TRUE when <text> is UTF-8: each byte as two hex digits and
+# a blank, the well-formed characters taken out, nothing may be left.
+function(program_utf8 text out)
+  if(CMAKE_VERSION VERSION_LESS 3.18) # (no string(HEX) before it: taken as UTF-8)
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  string(HEX "${text}" hex)
+  string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
+  set(tail "[89ab][0-9a-f] ")
+  string(REGEX REPLACE
+    "([0-7][0-9a-f] |c[2-9a-f] ${tail}|d[0-9a-f] ${tail}|e[0-9a-f] ${tail}${tail}|f[0-4] ${tail}${tail}${tail})"
+    "" left "${hex}")
+  if(left STREQUAL "")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Splits a line into its fields: <prefix>_COUNT of them, each in
+# <prefix>_<i> (from 0) without the blanks around it. A "|" with a blank or
+# the line's end on each side separates two fields; every other character,
+# a "|" between two letters too, is the field's.
+function(program_split_fields line prefix)
+  string(REPLACE "\t" " " line "${line}")
+  string(LENGTH "${line}" length)
+  set(count 0)
+  set(start 0)
+  set(from 0)
+  while(TRUE)
+    string(SUBSTRING "${line}" ${from} -1 rest)
+    string(FIND "${rest}" "|" at)
+    if(at LESS 0)
+      break()
+    endif()
+    math(EXPR at "${from} + ${at}")
+    math(EXPR from "${at} + 1")
+    set(separates TRUE)
+    if(at GREATER 0)
+      math(EXPR before "${at} - 1")
+      string(SUBSTRING "${line}" ${before} 1 c)
+      if(NOT c STREQUAL " ")
+        set(separates FALSE)
+      endif()
+    endif()
+    if(from LESS length)
+      string(SUBSTRING "${line}" ${from} 1 c)
+      if(NOT c STREQUAL " ")
+        set(separates FALSE)
+      endif()
+    endif()
+    if(separates)
+      math(EXPR size "${at} - ${start}")
+      string(SUBSTRING "${line}" ${start} ${size} field)
+      string(STRIP "${field}" field)
+      set(${prefix}_${count} "${field}" PARENT_SCOPE)
+      math(EXPR count "${count} + 1")
+      set(start ${from})
+    endif()
+  endwhile()
+  string(SUBSTRING "${line}" ${start} -1 field)
+  string(STRIP "${field}" field)
+  set(${prefix}_${count} "${field}" PARENT_SCOPE)
+  math(EXPR count "${count} + 1")
+  set(${prefix}_COUNT ${count} PARENT_SCOPE)
+endfunction()
+
+# Splits <text> at each <separator> (", ", or " " for words separated by
+# blanks): <prefix>_COUNT pieces, none empty, each in <prefix>_<i> (from 0).
+function(program_split text separator prefix)
+  string(LENGTH "${separator}" skip)
+  set(count 0)
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" "${separator}" at)
+    if(at LESS 0)
+      set(piece "${text}")
+      set(text "")
+    else()
+      string(SUBSTRING "${text}" 0 ${at} piece)
+      math(EXPR at "${at} + ${skip}")
+      string(SUBSTRING "${text}" ${at} -1 text)
+    endif()
+    string(STRIP "${piece}" piece)
+    if(NOT piece STREQUAL "")
+      set(${prefix}_${count} "${piece}" PARENT_SCOPE)
+      math(EXPR count "${count} + 1")
+    endif()
+  endwhile()
+  set(${prefix}_COUNT ${count} PARENT_SCOPE)
+endfunction()
+
+# A name that would do for one that cannot be a program's: accents off,
+# "MaBalle" as "ma_balle", blanks and other marks as "_", the digits it
+# starts with at its end, and a build target's name or a test's made
+# another.
+function(program_name_suggestion name out)
+  set(s "${name}")
+  foreach(pair "à|a" "â|a" "ä|a" "á|a" "À|A" "Â|A" "Ä|A" "ç|c" "Ç|C" "é|e" "è|e" "ê|e" "ë|e" "É|E" "È|E" "Ê|E"
+               "Ë|E" "î|i" "ï|i" "í|i" "Î|I" "Ï|I" "ô|o" "ö|o" "ó|o" "Ô|O" "Ö|O" "ù|u" "û|u" "ü|u" "ú|u" "Ù|U"
+               "Û|U" "Ü|U" "ÿ|y" "ñ|n" "œ|oe" "Œ|OE" "æ|ae" "Æ|AE")
+    string(FIND "${pair}" "|" bar)
+    string(SUBSTRING "${pair}" 0 ${bar} from)
+    math(EXPR bar "${bar} + 1")
+    string(SUBSTRING "${pair}" ${bar} -1 to)
+    string(REPLACE "${from}" "${to}" s "${s}")
+  endforeach()
+  string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" s "${s}")
+  string(TOLOWER "${s}" s)
+  string(REGEX REPLACE "[^a-z0-9_]+" "_" s "${s}")
+  string(REGEX REPLACE "__+" "_" s "${s}")
+  string(REGEX REPLACE "^_+|_+$" "" s "${s}")
+  if(s MATCHES "^([0-9_]+)([a-z].*)$")
+    set(rest "${CMAKE_MATCH_2}")
+    string(REPLACE "_" "" digits "${CMAKE_MATCH_1}")
+    set(s "${rest}${digits}")
+  elseif(s MATCHES "^[0-9_]+$")
+    set(s "program_${s}")
+  elseif(s STREQUAL "")
+    set(s "my_program")
+  endif()
+  if(s MATCHES "_test$")
+    string(REGEX REPLACE "_test$" "_demo" s "${s}")
+  endif()
+  if(s IN_LIST PROGRAM_RESERVED_NAMES OR s MATCHES "^cmake_")
+    set(s "my_${s}")
+  endif()
+  set(${out} "${s}" PARENT_SCOPE)
+endfunction()
+
+# The fields named as the READMEs name them: "a, b and c" in <out> (English)
+# and <out>_fr (French).
+function(program_field_words out)
+  set(en "")
+  set(fr "")
+  list(LENGTH ARGN count)
+  set(i 0)
+  foreach(field IN LISTS ARGN)
+    math(EXPR i "${i} + 1")
+    if(i EQUAL 1)
+      set(en_join "")
+      set(fr_join "")
+    elseif(i EQUAL count)
+      set(en_join " and ")
+      set(fr_join " et ")
+    else()
+      set(en_join ", ")
+      set(fr_join ", ")
+    endif()
+    string(APPEND en "${en_join}${PROGRAM_FIELD_EN_${field}}")
+    string(APPEND fr "${fr_join}${PROGRAM_FIELD_FR_${field}}")
+  endforeach()
+  set(${out} "${en}" PARENT_SCOPE)
+  set(${out}_fr "${fr}" PARENT_SCOPE)
+endfunction()
 
 function(read_program_list file)
   get_filename_component(file "${file}" ABSOLUTE)
-  file(STRINGS "${file}" lines REGEX "^[a-z]" ENCODING UTF-8)
+  get_filename_component(folder "${file}" DIRECTORY)
+  get_filename_component(list_name "${file}" NAME)
+  program_lines("${file}" line)
+  # The folders under programs/ that no line names yet, for a name that
+  # has no folder (a misspelt one, a folder renamed).
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${folder}" "${folder}/*")
+  set(folders "")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${folder}/${entry}" AND NOT entry STREQUAL "template")
+      list(APPEND folders "${entry}")
+    endif()
+  endforeach()
   set(names "")
   set(field_names ${PROGRAM_FIELDS})
-  foreach(line IN LISTS lines)
-    string(REPLACE "|" ";" fields "${line}")
-    list(TRANSFORM fields STRIP)
-    list(LENGTH fields count)
-    if(count LESS 12)
-      list(SUBLIST field_names ${count} -1 missing)
-      list(JOIN missing ", " missing)
-      list(JOIN field_names " | " all)
-      lessons_message(FATAL_ERROR
-        "programs.list: '${line}' has ${count} fields, not 12: it lacks ${missing} (the fields, in order: ${all})"
-        "programs.list : « ${line} » a ${count} champs, pas 12 : il lui manque ${missing} \
-(les champs, dans l'ordre : ${all})")
-    elseif(count GREATER 12)
-      lessons_message(FATAL_ERROR "programs.list: '${line}' has ${count} fields, not 12: a \"|\" too many?"
-                      "programs.list : « ${line} » a ${count} champs, pas 12 : un « | » de trop ?")
+  list(LENGTH field_names field_count)
+  # First every name, so that a folder left over can be told from one of a
+  # later line.
+  foreach(i RANGE 1 ${line_COUNT})
+    if(i GREATER line_COUNT) # (RANGE 1 0 counts down: no line)
+      break()
     endif()
-    list(GET fields 0 name)
-    if(NOT name MATCHES "^[a-z][a-z0-9_]*$")
+    set(at "${list_name}, line ${line_${i}_LINE}")
+    set(at_fr "${list_name}, ligne ${line_${i}_LINE}")
+    program_split_fields("${line_${i}}" field)
+    set(name "${field_0}")
+    if(name STREQUAL "")
       lessons_message(FATAL_ERROR
-        "programs.list: '${name}' cannot name a program: lower-case letters, digits and \"_\" only"
-        "programs.list : « ${name} » ne peut pas nommer un programme : des minuscules, des chiffres et \
-« _ » seulement")
+        "${at} has no name (its first field is empty): begin it with the program's name, the name of its folder under programs/."
+        "${at_fr} n'a pas de nom (son premier champ est vide) : commencez-la par le nom du programme, celui de son dossier dans programs/.")
+    elseif(NOT name MATCHES "^[a-z][a-z0-9_]*$")
+      program_name_suggestion("${name}" better)
+      lessons_message(FATAL_ERROR
+        "${at}: '${name}' cannot name a program (a name is lower-case letters without accents, digits and \"_\", \
+and begins with a letter): '${better}' would do, for the line and for its folder programs/${better}/."
+        "${at_fr} : « ${name} » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres \
+et « _ », et commence par une lettre) : « ${better} » irait, pour la ligne et pour son dossier programs/${better}/.")
+    elseif(name IN_LIST PROGRAM_RESERVED_NAMES OR name MATCHES "^cmake_")
+      program_name_suggestion("${name}" better)
+      lessons_message(FATAL_ERROR
+        "${at}: '${name}' cannot name a program, as the build already has a target of that name: '${better}' would \
+do, for the line and for its folder programs/${better}/."
+        "${at_fr} : « ${name} » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : \
+« ${better} » irait, pour la ligne et pour son dossier programs/${better}/.")
+    elseif(name MATCHES "_test$")
+      program_name_suggestion("${name}" better)
+      lessons_message(FATAL_ERROR
+        "${at}: '${name}' cannot name a program, as a name ending in \"_test\" is kept for the tests: '${better}' \
+would do, for the line and for its folder programs/${better}/."
+        "${at_fr} : « ${name} » ne peut pas nommer un programme, car un nom finissant par « _test » est gardé pour \
+les tests : « ${better} » irait, pour la ligne et pour son dossier programs/${better}/.")
     elseif(name IN_LIST names)
-      lessons_message(FATAL_ERROR "programs.list: two lines name the program ${name}"
-                      "programs.list : deux lignes nomment le programme ${name}")
+      lessons_message(FATAL_ERROR
+        "${list_name}, lines ${line_of_${name}} and ${line_${i}_LINE} both name the program ${name}: keep one of the two."
+        "${list_name}, lignes ${line_of_${name}} et ${line_${i}_LINE} : les deux nomment le programme ${name} ; gardez-en une.")
     endif()
     list(APPEND names ${name})
-    list(GET fields 1 kind)
-    if(NOT kind MATCHES "^(console|windowed)$")
-      lessons_message(FATAL_ERROR "programs.list: ${name} is of kind '${kind}': the kinds are console and windowed"
-                      "programs.list : ${name} est du genre « ${kind} » : les genres sont console et windowed")
+    set(line_of_${name} ${line_${i}_LINE})
+    list(REMOVE_ITEM folders "${name}")
+  endforeach()
+  foreach(i RANGE 1 ${line_COUNT})
+    if(i GREATER line_COUNT) # (RANGE 1 0 counts down: no line)
+      break()
     endif()
-    list(GET fields 2 addons)
-    string(REPLACE " " ";" addons "${addons}")
-    foreach(addon IN LISTS addons)
+    program_split_fields("${line_${i}}" field)
+    set(name "${field_0}")
+    set(at "${list_name}, line ${line_${i}_LINE} (${name})")
+    set(at_fr "${list_name}, ligne ${line_${i}_LINE} (${name})")
+    set(count ${field_COUNT})
+    if(count LESS field_count)
+      list(SUBLIST field_names ${count} -1 missing)
+      program_field_words(missing ${missing})
+      lessons_message(FATAL_ERROR
+        "${at} has ${count} fields, not ${field_count}: it lacks ${missing}; add them at its end, each after a \" | \" \
+(an empty field keeps its \" | \")."
+        "${at_fr} a ${count} champs, pas ${field_count} : il lui manque ${missing_fr} ; ajoutez-les à sa fin, chacun \
+après un « | » (un champ vide garde son « | »).")
+    elseif(count GREATER field_count)
+      lessons_message(FATAL_ERROR
+        "${at} has ${count} fields, not ${field_count}: a \"|\" with a blank on each side separates two fields, so \
+one of them is too many (inside a text, write it without the blanks: a|b)."
+        "${at_fr} a ${count} champs, pas ${field_count} : un « | » entouré d'espaces sépare deux champs, il y en a \
+donc un de trop (dans un texte, écrivez-le sans les espaces : a|b).")
+    endif()
+    # Its folder, with its sources: without one the build would make a
+    # program of no code and stop at the link ("undefined reference to main").
+    if(NOT IS_DIRECTORY "${folder}/${name}")
+      if(folders)
+        list(JOIN folders ", " left)
+        lessons_message(FATAL_ERROR
+          "${at}: there is no folder programs/${name}/: rename the folder, or the name on the line, so that the two \
+are the same (these folders under programs/ have no line: ${left})."
+          "${at_fr} : il n'y a pas de dossier programs/${name}/ : renommez le dossier, ou le nom sur la ligne, pour \
+que les deux soient les mêmes (ces dossiers de programs/ n'ont pas de ligne : ${left}).")
+      endif()
+      lessons_message(FATAL_ERROR
+        "${at}: there is no folder programs/${name}/: make it as a copy of programs/template/, or write on the line \
+the name of the program's folder."
+        "${at_fr} : il n'y a pas de dossier programs/${name}/ : faites-le en copiant programs/template/, ou écrivez \
+sur la ligne le nom du dossier du programme.")
+    endif()
+    file(GLOB sources "${folder}/${name}/*.cpp")
+    if(NOT sources)
+      lessons_message(FATAL_ERROR
+        "${at}: programs/${name}/ holds no .cpp file, so the program would have no main(): copy \
+programs/template/main.cpp into it."
+        "${at_fr} : programs/${name}/ ne contient aucun fichier .cpp, le programme n'aurait donc pas de main() : \
+copiez-y programs/template/main.cpp.")
+    endif()
+    set(kind "${field_1}")
+    if(NOT kind MATCHES "^(console|windowed)$")
+      lessons_message(FATAL_ERROR "${at} is of kind '${kind}': the kinds are console and windowed"
+                      "${at_fr} est du genre « ${kind} » : les genres sont console et windowed")
+    endif()
+    program_split("${field_2}" " " word)
+    set(addons "")
+    foreach(w RANGE 0 ${word_COUNT})
+      if(w EQUAL word_COUNT)
+        break()
+      endif()
+      set(addon "${word_${w}}")
       if(NOT addon IN_LIST PROGRAM_ADDONS)
         set(known "")
         set(known_fr "")
@@ -104,40 +437,60 @@ function(read_program_list file)
         foreach(valid IN LISTS PROGRAM_ADDONS)
           string(APPEND known "\n  ${valid}: ${PROGRAM_ADDON_${valid}}")
           string(APPEND known_fr "\n  ${valid} : ${PROGRAM_ADDON_${valid}_fr}")
-          string(FIND "${valid}" "${addon}" at)
-          if(at EQUAL 0)
+          string(FIND "${valid}" "${addon}" found)
+          if(found EQUAL 0)
             set(guess " (${valid}?)")
             set(guess_fr " (${valid} ?)")
           endif()
         endforeach()
         lessons_message(FATAL_ERROR
-          "programs.list: ${name} names the addon '${addon}'${guess}, which is none of the addons. \
+          "${at} names the addon '${addon}'${guess}, which is none of the addons. \
 Name them separated by blanks, from:${known}
 (every program has the core library and the native dialogs without naming them)"
-          "programs.list : ${name} nomme le module « ${addon} »${guess_fr}, qui n'est aucun des modules. \
+          "${at_fr} nomme le module « ${addon} »${guess_fr}, qui n'est aucun des modules. \
 Nommez-les séparés par des espaces, parmi :${known_fr}
 (chaque programme a le cœur de la bibliothèque et les dialogues natifs sans les nommer)")
       endif()
+      list(APPEND addons "${addon}")
     endforeach()
-    set(i 1)
-    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY CAPTION GALLERY SHOWS_FR CONTROLS_FR TRY_FR)
-      list(GET fields ${i} value)
-      if(key STREQUAL "ADDONS" OR key STREQUAL "DATA")
-        string(REPLACE " " ";" value "${value}")
+    program_split("${field_3}" " " word)
+    set(data "")
+    foreach(w RANGE 0 ${word_COUNT})
+      if(w EQUAL word_COUNT)
+        break()
       endif()
-      set(PROGRAM_${name}_${key} "${value}" PARENT_SCOPE)
-      math(EXPR i "${i} + 1")
+      set(file_name "${word_${w}}")
+      if(NOT file_name MATCHES "^[A-Za-z0-9_][A-Za-z0-9_.+-]*$")
+        lessons_message(FATAL_ERROR
+          "${at} names the data file '${file_name}': a data file's name is letters without accents, digits, \".\", \
+\"_\", \"+\" and \"-\", and the names are separated by blanks."
+          "${at_fr} nomme le fichier de données « ${file_name} » : le nom d'un fichier de données s'écrit en lettres \
+sans accents, chiffres, « . », « _ », « + » et « - », et les noms sont séparés par des espaces.")
+      endif()
+      list(APPEND data "${file_name}")
+    endforeach()
+    set(PROGRAM_${name}_LINE ${line_${i}_LINE} PARENT_SCOPE)
+    set(PROGRAM_${name}_ADDONS "${addons}" PARENT_SCOPE)
+    set(PROGRAM_${name}_DATA "${data}" PARENT_SCOPE)
+    set(n 1)
+    foreach(key KIND ADDONS DATA SHOWS CONTROLS TRY CAPTION GALLERY SHOWS_FR CONTROLS_FR TRY_FR)
+      if(NOT key MATCHES "^(ADDONS|DATA)$")
+        set(PROGRAM_${name}_${key} "${field_${n}}" PARENT_SCOPE)
+      endif()
+      math(EXPR n "${n} + 1")
     endforeach()
     # The window's name is its title if the gallery's steps set one, the
     # program's name otherwise; "no-loop" says it ends by itself.
-    list(GET fields 8 gallery)
+    program_split("${field_8}" ", " step)
     set(window "${name}")
     set(loop ON)
-    string(REPLACE ", " ";" steps "${gallery}")
-    foreach(step IN LISTS steps)
-      if(step STREQUAL "no-loop")
+    foreach(s RANGE 0 ${step_COUNT})
+      if(s EQUAL step_COUNT)
+        break()
+      endif()
+      if(step_${s} STREQUAL "no-loop")
         set(loop OFF)
-      elseif(step MATCHES "^title (.+)$")
+      elseif(step_${s} MATCHES "^title (.+)$")
         set(window "${CMAKE_MATCH_1}")
       endif()
     endforeach()
@@ -147,47 +500,47 @@ Nommez-les séparés par des espaces, parmi :${known_fr}
   set(PROGRAM_NAMES ${names} PARENT_SCOPE)
 
   # Each program's start-up, from startup.list beside the list.
-  get_filename_component(folder "${file}" DIRECTORY)
   set(PROGRAM_STARTUP_LIST "${folder}/startup.list" PARENT_SCOPE)
-  set(steps "")
+  set(step_COUNT 0)
   if(EXISTS "${folder}/startup.list")
-    file(STRINGS "${folder}/startup.list" step_lines REGEX "^[a-z]" ENCODING UTF-8)
-  else()
-    set(step_lines "")
+    program_lines("${folder}/startup.list" step)
   endif()
   set(n 0)
-  foreach(line IN LISTS step_lines)
-    string(REPLACE "|" ";" fields "${line}")
-    list(TRANSFORM fields STRIP)
-    list(LENGTH fields count)
-    if(NOT count EQUAL 5)
-      lessons_message(FATAL_ERROR
-        "startup.list: '${line}' has ${count} fields, not 5 (the fields, in order: name | error title | call | text | owner)"
-        "startup.list : « ${line} » a ${count} champs, pas 5 (les champs, dans l'ordre : nom | titre d'erreur | appel | texte | propriétaire)")
+  foreach(i RANGE 1 ${step_COUNT})
+    if(i GREATER step_COUNT) # (RANGE 1 0 counts down: no line)
+      break()
     endif()
-    list(GET fields 0 name)
-    list(GET fields 1 title)
-    list(GET fields 2 call)
-    list(GET fields 3 text)
-    list(GET fields 4 owner)
+    set(at "startup.list, line ${step_${i}_LINE}")
+    set(at_fr "startup.list, ligne ${step_${i}_LINE}")
+    program_split_fields("${step_${i}}" field)
+    if(NOT field_COUNT EQUAL 5)
+      lessons_message(FATAL_ERROR
+        "${at} has ${field_COUNT} fields, not 5 (the fields, in order: name | error title | call | text | owner)"
+        "${at_fr} a ${field_COUNT} champs, pas 5 (les champs, dans l'ordre : nom | titre d'erreur | appel | texte | propriétaire)")
+    endif()
+    set(name "${field_0}")
+    set(title "${field_1}")
+    set(call "${field_2}")
+    set(text "${field_3}")
+    set(owner "${field_4}")
     if(NOT name IN_LIST names)
-      lessons_message(FATAL_ERROR "startup.list: '${name}' is no program of programs.list"
-                      "startup.list : « ${name} » n'est aucun programme de programs.list")
+      lessons_message(FATAL_ERROR "${at}: '${name}' is no program of programs.list"
+                      "${at_fr} : « ${name} » n'est aucun programme de programs.list")
     endif()
     if(NOT owner MATCHES "^(window|none)$")
       lessons_message(FATAL_ERROR
-        "startup.list: ${name}'s step '${text}' has the owner '${owner}': the owners are window and none"
-        "startup.list : l'étape « ${text} » de ${name} a le propriétaire « ${owner} » : les propriétaires sont window et none")
+        "${at}: ${name}'s step '${text}' has the owner '${owner}': the owners are window and none"
+        "${at_fr} : l'étape « ${text} » de ${name} a le propriétaire « ${owner} » : les propriétaires sont window et none")
     endif()
     if(NOT call MATCHES "^(-|[A-Za-z_][A-Za-z0-9_]*(:[0-9]+)?)$")
       lessons_message(FATAL_ERROR
-        "startup.list: ${name}'s step '${text}' names the call '${call}': a function's name, name:N, or -"
-        "startup.list : l'étape « ${text} » de ${name} nomme l'appel « ${call} » : un nom de fonction, nom:N, ou -")
+        "${at}: ${name}'s step '${text}' names the call '${call}': a function's name, name:N, or -"
+        "${at_fr} : l'étape « ${text} » de ${name} nomme l'appel « ${call} » : un nom de fonction, nom:N, ou -")
     endif()
     if(DEFINED title_${name} AND NOT title_${name} STREQUAL title)
       lessons_message(FATAL_ERROR
-        "startup.list: ${name}'s lines give two error titles, '${title_${name}}' and '${title}'"
-        "startup.list : les lignes de ${name} donnent deux titres d'erreur, « ${title_${name}} » et « ${title} »")
+        "${at}: ${name}'s lines give two error titles, '${title_${name}}' and '${title}'"
+        "${at_fr} : les lignes de ${name} donnent deux titres d'erreur, « ${title_${name}} » et « ${title} »")
     endif()
     set(title_${name} "${title}")
     math(EXPR n "${n} + 1")

@@ -148,14 +148,13 @@ tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
 tar -czf "$scratch/SDL2-2.30.12.tar.gz" -T /dev/null
 # The commands in a folder whose path holds a double quote.
 quoted=$scratch/'Jeux "2D"'
-# (The list, and its reader, which the commands run.)
-mkdir -p "$quoted/programs"
-cp -R "$root/tools" "$root/cmake" "$quoted/"
-cp "$root/programs/programs.list" "$root/programs/startup.list" "$quoted/programs/"
+# (The programs with their list, and its reader, which the commands run:
+# it checks that each listed program has its folder.)
+mkdir -p "$quoted"
+cp -R "$root/tools" "$root/cmake" "$root/programs" "$quoted/"
 # The commands with the two archives in their top folder, as the README says.
-mkdir -p "$scratch/top/programs"
-cp -R "$root/tools" "$root/cmake" "$scratch/top/"
-cp "$root/programs/programs.list" "$root/programs/startup.list" "$scratch/top/programs/"
+mkdir -p "$scratch/top"
+cp -R "$root/tools" "$root/cmake" "$root/programs" "$scratch/top/"
 tar -czf "$scratch/top/allegro-5.2.11.3.tar.gz" -T /dev/null
 tar -czf "$scratch/top/SDL2-2.30.12.tar.gz" -T /dev/null
 

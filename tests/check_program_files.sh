@@ -5,6 +5,10 @@
 # quotation marks. The shell include is sourced (tools/lib/programs.sh), the
 # C++ header compiled into a small program, the JSON read back by CMake.
 #
+# Then a table of a teacher's and a learner's changes to the list, in a
+# copy of the tree: each is read as typed, or answered before any build in
+# one line naming the line and what to change, in English and in French.
+#
 #   check_program_files.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +29,8 @@ odd='it'\''s "odd": $HOME `id` back\slash, été « ici » !'
 window='Mon « jeu » $1'
 echo "odd | windowed | primitives image | a.bmp b.bmp | $odd | Escape quits. | Try it. | a caption. | title $window, no-loop | Ça « montre ». | Échap quitte. | Essayez." \
     >"$scratch/programs/programs.list"
+mkdir -p "$scratch/programs/odd" # (its folder, with its code, which the reader looks for)
+cp "$root/programs/template/main.cpp" "$scratch/programs/odd/"
 echo "odd | Erreur \"x\" | al_init | $odd | none" >"$scratch/programs/startup.list"
 
 # The shell include, through the functions the commands use.
@@ -85,4 +91,119 @@ out=$(bash -c '. "$1/tools/lib/programs.sh" && program_names' _ "$scratch" 2>&1)
 grep -q "'ghost' is no program of programs.list" <<<"$out" || fail "the refusal does not name ghost: $out"
 
 [ $status -ne 0 ] || echo "ok: the shell include, the C++ header and the JSON give back every text"
+
+# --- Every line answered, before any build ------------------------------------
+
+# The whole tree (the reader looks for each program's folder, the configure
+# step for a rule to make each data file), in which each case below makes
+# one change and asks one command, under LANG=C.UTF-8 and LANG=fr_FR.UTF-8.
+tree=$scratch/tree
+mkdir -p "$tree"
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+for file in programs/programs.list programs/startup.list README.md README.fr.md; do cp "$tree/$file" "$scratch/"; done
+# The lines a case names: box_overlap's, the first with a letter outside
+# ASCII (é), the one a case adds at the end.
+box=$(grep -n '^box_overlap ' "$scratch/programs.list" | cut -d: -f1)
+accent=$(LC_ALL=C grep -n -m 1 '[^ -~]' "$scratch/programs.list" | cut -d: -f1)
+last=$(($(wc -l <"$scratch/programs.list") + 1))
+count=$(cd "$tree" && bash -c '. tools/lib/programs.sh && program_names' | wc -l)
+line="| console | | | A ball. | Escape quits. | Try it. | a ball. | | Une balle. | Échap quitte. | Essayez."
+
+# what it tries | in programs.list, the text replaced (nothing: a line added) |
+# what replaces it (@line: a whole line of a ball, after its name; @latin1:
+# the list saved as Latin-1) | before: "old-dates" (the list's include
+# written, then the lists changed with a date of 2020, as an archive
+# unpacked over a built tree keeps them), or a folder made from the
+# template | the command: "list" (the names the commands read), "field P F"
+# (one field, given back as typed), "configure" (CMake's configure step),
+# "run P" (tools/run.sh P), "readmes" (cmake -P tools/programs.cmake) | the
+# one line it must write in English | and in French. (@box, @accent, @last:
+# those lines' numbers; @count: how many programs the list holds; @bar: a
+# "|".)
+while IFS='|' read -r what old new before how english french; do
+    [ -n "$what" ] || continue
+    rm -rf "$tree/build" "$scratch/configured" "$tree/programs/balle"
+    [ ! -d "$tree/programs/box_overlap2" ] || mv "$tree/programs/box_overlap2" "$tree/programs/box_overlap"
+    listed=$(cat "$scratch/programs.list")
+    cp "$scratch/startup.list" "$scratch/programs.list" "$tree/programs/"
+    if [ "$before" = old-dates ]; then
+        (cd "$tree" && bash -c '. tools/lib/programs.sh') >/dev/null 2>&1
+    fi
+    new=${new//@bar/|}
+    old=${old//@bar/|}
+    case $new in
+    @latin1) iconv -f UTF-8 -t LATIN1 "$scratch/programs.list" >"$tree/programs/programs.list" ;;
+    *)
+        new=${new//@line/$line}
+        if [ -z "$old" ]; then
+            printf '%s\n%s\n' "$listed" "$new" >"$tree/programs/programs.list"
+        else
+            printf '%s\n' "${listed/"$old"/"$new"}" >"$tree/programs/programs.list"
+        fi ;;
+    esac
+    case $before in
+    old-dates)
+        # box_overlap renamed everywhere: both lists and its folder.
+        sed -i 's/^box_overlap /box_overlap2 /' "$tree/programs/startup.list"
+        mv "$tree/programs/box_overlap" "$tree/programs/box_overlap2"
+        touch -d 2020-01-01 "$tree/programs/programs.list" "$tree/programs/startup.list" ;;
+    folder:*) cp -R "$tree/programs/template" "$tree/programs/${before#folder:}" ;;
+    esac
+    read -ra command <<<"$how"
+    for language in en fr; do
+        if [ $language = en ]; then locale=C.UTF-8 want=$english; else locale=fr_FR.UTF-8 want=$french; fi
+        want=${want//@box/$box} want=${want//@accent/$accent} want=${want//@last/$last}
+        want=${want//@count/$count} want=${want//@bar/|}
+        # (The include written afresh for each case, but for the one of the
+        # dates, and the READMEs as they were.)
+        [ "$before" = old-dates ] || rm -rf "$tree/build"
+        cp "$scratch/README.md" "$scratch/README.fr.md" "$tree/"
+        got=$(cd "$tree" && env -i HOME="$HOME" PATH="$PATH" LANG=$locale SCRATCH="$scratch" bash -c '
+            case $1 in
+            list) . tools/lib/programs.sh && program_names | tr "\n" " " ;;
+            field) . tools/lib/programs.sh && program_field "$2" "$3" ;;
+            configure) . tools/lib/configure.sh && cmake_quietly cmake -S . -B "$SCRATCH/configured" ;;
+            run) tools/run.sh "$2" ;;
+            readmes) cmake -P tools/programs.cmake ;;
+            esac' _ "${command[@]}" 2>&1)
+        got=${got% }
+        if [ "${command[0]}" = field ] && [ "$got" != "$want" ]; then
+            fail "$what ($locale): gives '$got', not '$want'"
+        elif [ "$(wc -l <<<"$got")" -ne 1 ] || [[ $got != *"$want"* ]]; then
+            fail "$what ($locale): does not say in one line '$want', but:
+$got"
+        else
+            echo "ok $what ($locale): $got"
+        fi
+        if [ "$how" = configure ] && [ -n "$(find "$scratch/configured" -name '*.o' 2>/dev/null)" ]; then
+            fail "$what: something was built"
+        fi
+    done
+done <<'CASES'
+an update unpacked with old dates|box_overlap |box_overlap2 |old-dates|list|box_overlap2 sprite_bounce|box_overlap2 sprite_bounce
+a list saved as Latin-1||@latin1|-|list|programs.list, line @accent: the file is not UTF-8 (an older editor saved it as Latin-1 or Windows-1252): save it again as UTF-8|programs.list, ligne @accent : le fichier n'est pas en UTF-8 (un éditeur ancien l'a enregistré en Latin-1 ou Windows-1252) : enregistrez-le à nouveau en UTF-8
+a lone [ in a text|Overlap of two boxes|Escape quits [or not.|-|field box_overlap shows|Escape quits [or not. by four comparisons: a 40 x 40 square follows the pointer, red while it touches the blue rectangle, green otherwise, drawn only when the pointer moves.|Escape quits [or not. by four comparisons: a 40 x 40 square follows the pointer, red while it touches the blue rectangle, green otherwise, drawn only when the pointer moves.
+a lone ] in a text|Move the pointer, Escape quits. @bar Bring|Move the pointer] Escape quits. @bar Bring|-|field box_overlap controls|Move the pointer] Escape quits.|Move the pointer] Escape quits.
+a \ at the end of a field|Move the pointer, Escape quits. @bar Bring|Move the pointer, Escape quits.\ @bar Bring|-|field box_overlap controls|Move the pointer, Escape quits.\|Move the pointer, Escape quits.\
+a ; in a field|Move the pointer, Escape quits. @bar Bring|Move the pointer; Escape quits. @bar Bring|-|field box_overlap controls|Move the pointer; Escape quits.|Move the pointer; Escape quits.
+a bar between two letters in a text|Move the pointer, Escape quits. @bar Bring|Move the pointer@barEscape quits. @bar Bring|-|field box_overlap controls|Move the pointer@barEscape quits.|Move the pointer@barEscape quits.
+a data file with no rule to make it|box_overlap @bar console @bar primitives @bar @bar|box_overlap @bar console @bar primitives @bar tiles.bmp @bar|-|configure|programs.list, line @box (box_overlap): the build has no rule to make the data file tiles.bmp: take it out of the line's data files (the build makes these, in data/CMakeLists.txt: all_sprites.bmp).|programs.list, ligne @box (box_overlap) : la construction n'a aucune règle pour faire le fichier de données tiles.bmp : retirez-le des fichiers de données de la ligne (la construction fait ceux-ci, dans data/CMakeLists.txt : all_sprites.bmp).
+a program whose folder is misspelt|box_overlap |box_overlapp |-|list|programs.list, line @box (box_overlapp): there is no folder programs/box_overlapp/: rename the folder, or the name on the line, so that the two are the same (these folders under programs/ have no line: box_overlap).|programs.list, ligne @box (box_overlapp) : il n'y a pas de dossier programs/box_overlapp/ : renommez le dossier, ou le nom sur la ligne, pour que les deux soient les mêmes (ces dossiers de programs/ n'ont pas de ligne : box_overlap).
+a program whose folder is missing||balle @line|-|list|programs.list, line @last (balle): there is no folder programs/balle/: make it as a copy of programs/template/, or write on the line the name of the program's folder.|programs.list, ligne @last (balle) : il n'y a pas de dossier programs/balle/ : faites-le en copiant programs/template/, ou écrivez sur la ligne le nom du dossier du programme.
+a capital|box_overlap |MaBalle |-|list|programs.list, line @box: 'MaBalle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'ma_balle' would do|programs.list, ligne @box : « MaBalle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « ma_balle » irait
+an accent|box_overlap |élan |-|list|programs.list, line @box: 'élan' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'elan' would do|programs.list, ligne @box : « élan » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « elan » irait
+a digit first|box_overlap |2balle |-|list|programs.list, line @box: '2balle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'balle2' would do|programs.list, ligne @box : « 2balle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « balle2 » irait
+a blank inside||ma balle @line|-|list|programs.list, line @last: 'ma balle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'ma_balle' would do|programs.list, ligne @last : « ma balle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « ma_balle » irait
+a line with no name||@line|-|list|programs.list, line @last has no name (its first field is empty): begin it with the program's name, the name of its folder under programs/.|programs.list, ligne @last n'a pas de nom (son premier champ est vide) : commencez-la par le nom du programme, celui de son dossier dans programs/.
+the build's library|box_overlap |common |-|list|programs.list, line @box: 'common' cannot name a program, as the build already has a target of that name: 'my_common' would do|programs.list, ligne @box : « common » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : « my_common » irait
+make's own target|box_overlap |clean |-|list|programs.list, line @box: 'clean' cannot name a program, as the build already has a target of that name: 'my_clean' would do|programs.list, ligne @box : « clean » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : « my_clean » irait
+the build's everything|box_overlap |all |-|list|programs.list, line @box: 'all' cannot name a program, as the build already has a target of that name: 'my_all' would do|programs.list, ligne @box : « all » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : « my_all » irait
+the sheet's tool|box_overlap |make_sprite_sheet |-|list|programs.list, line @box: 'make_sprite_sheet' cannot name a program, as the build already has a target of that name: 'my_make_sprite_sheet' would do|programs.list, ligne @box : « make_sprite_sheet » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : « my_make_sprite_sheet » irait
+a test's name|box_overlap |box_overlap_test |-|list|programs.list, line @box: 'box_overlap_test' cannot name a program, as a name ending in "_test" is kept for the tests: 'box_overlap_demo' would do|programs.list, ligne @box : « box_overlap_test » ne peut pas nommer un programme, car un nom finissant par « _test » est gardé pour les tests : « box_overlap_demo » irait
+an indented line|box_overlap |  box_overlap |-|list|box_overlap sprite_bounce|box_overlap sprite_bounce
+fields missing||balle @bar console @bar @bar @bar A ball. @bar Escape quits. @bar Try it. @bar a ball. @bar @bar Une balle.|folder:balle|list|programs.list, line @last (balle) has 10 fields, not 12: it lacks its controls in French and what to try in French; add them at its end|programs.list, ligne @last (balle) a 10 champs, pas 12 : il lui manque ses commandes en français et quoi essayer en français ; ajoutez-les à sa fin
+a folder with no line yet|||folder:balle|run balle|programs/balle/ has no line in programs/programs.list: add one (twelve fields, as "Changing a program" in README.md says) and its start-up to programs/startup.list.|programs/balle/ n'a pas de ligne dans programs/programs.list : ajoutez-en une (douze champs, comme le dit « Modifier un programme » dans README.fr.md) et son démarrage à programs/startup.list.
+the READMEs as the list has them|||-|readmes|-- README.md and README.fr.md already agree with programs/programs.list (@count programs): nothing to write.|-- README.md et README.fr.md s'accordent déjà avec programs/programs.list (@count programmes) : rien à écrire.
+the READMEs behind the list|Bring an edge exactly|Bring one edge exactly|-|readmes|-- Wrote README.md from programs/programs.list: the count, the table and the gallery of its @count programs.|-- README.md réécrit d'après programs/programs.list : le nombre, le tableau et la galerie de ses @count programmes.
+CASES
 exit $status

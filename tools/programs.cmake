@@ -1,7 +1,8 @@
 # Writes the READMEs' tables of programs and their galleries from
 # programs/programs.list, or checks that every program is complete.
 #
-#   cmake -P tools/programs.cmake                 rewrite README.md and README.fr.md
+#   cmake -P tools/programs.cmake                 rewrite README.md and README.fr.md,
+#                                                 and say what was written
 #   cmake -DCHECK=ON [-DBIN_DIR=<dir>] [-DTEST_DIR=<dir>] -P tools/programs.cmake
 #       fail unless both READMEs are up to date and every program is in
 #       every place it must be, each missing place named: its texts in
@@ -198,8 +199,9 @@ foreach(name IN LISTS PROGRAM_NAMES)
     foreach(field SHOWS CONTROLS TRY CAPTION SHOWS_FR CONTROLS_FR TRY_FR)
       if(PROGRAM_${name}_${field} STREQUAL "")
         string(TOLOWER "${field}" field_name)
-        add_problem("${name}: its line in programs.list has no '${field_name}'"
-                    "${name} : sa ligne de programs.list n'a pas de « ${field_name} »")
+        # The field as the READMEs name it.
+        add_problem("${name}: its line in programs.list (line ${PROGRAM_${name}_LINE}) leaves ${PROGRAM_FIELD_EN_${field_name}} empty"
+                    "${name} : sa ligne de programs.list (ligne ${PROGRAM_${name}_LINE}) laisse vide « ${PROGRAM_FIELD_FR_${field_name}} »")
       endif()
     endforeach()
     set(source "${root}/programs/${name}/main.cpp")
@@ -330,4 +332,22 @@ else()
   foreach(readme_file IN LISTS readmes)
     file(WRITE "${root}/${readme_file}" "${new_${readme_file}}")
   endforeach()
+  # What was done, so that a learner sees it worked.
+  if(readmes)
+    list(JOIN readmes " and " written)
+    list(JOIN readmes " et " written_fr)
+    list(LENGTH readmes count)
+    if(count EQUAL 1)
+      string(APPEND written_fr " réécrit")
+    else()
+      string(APPEND written_fr " réécrits")
+    endif()
+    lessons_message(STATUS
+      "Wrote ${written} from programs/programs.list: the count, the table and the gallery of its ${n} programs."
+      "${written_fr} d'après programs/programs.list : le nombre, le tableau et la galerie de ses ${n} programmes.")
+  else()
+    lessons_message(STATUS
+      "README.md and README.fr.md already agree with programs/programs.list (${n} programs): nothing to write."
+      "README.md et README.fr.md s'accordent déjà avec programs/programs.list (${n} programmes) : rien à écrire.")
+  endif()
 endif()

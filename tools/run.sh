@@ -32,6 +32,11 @@ fi
 [ $# -eq 0 ] || [ -n "$1" ] || usage_error edges_empty_name
 program=${1:-sprite_bounce}
 if ! program_known "$program"; then
+    # A folder of the learner's, made before its line.
+    if [[ $program != template && $program != */* && $program != .* ]] && [ -d "$root/programs/$program" ]; then
+        say no_program_line "$program"
+        exit 2
+    fi
     say no_program "$program"
     program_names | sed 's/^/  /' >&2
     exit 2

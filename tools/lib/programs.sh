@@ -1,8 +1,8 @@
 # The programs of programs/programs.list, for the shell scripts. Sourced.
 # The list has one reader, cmake/ProgramList.cmake: run as a script, it
 # writes what it read as a shell include into build/generated/ (again only
-# when the list, startup.list or the reader changed), and this file sources
-# that include. No build is needed.
+# when the content of the list, startup.list or the reader changed), and
+# this file sources that include. No build is needed.
 #
 #   program_names              every name, in the list's order, one a line
 #   program_count_word         how many there are, in English words ("eight")
@@ -21,24 +21,33 @@
 programs_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 programs_list="$programs_root/programs/programs.list"
 
-# The include, written anew when a file it comes from is newer. A build
-# folder nobody may write to gets it written into a scratch folder instead.
+# The include, written anew when what it comes from changed: both lists and
+# their reader, compared by their content (a checksum kept beside the
+# include), not by their dates, as a teacher's update unpacked from an
+# archive keeps the archive's old dates. A rerun with nothing changed reads
+# four small files and runs no CMake. A build folder nobody may write to
+# gets the include written into a scratch folder instead.
 programs_read() {
-    local folder="$programs_root/build/generated" include source scratch
+    local folder="$programs_root/build/generated" include sum stamp="" scratch
     include="$folder/programs.sh"
-    for source in "$programs_list" "$programs_root/programs/startup.list" "$programs_root/cmake/ProgramList.cmake"; do
-        [ -e "$include" ] && ! [ "$source" -nt "$include" ] && continue
-        if ! { mkdir -p "$folder" 2>/dev/null && [ -w "$folder" ]; }; then
-            scratch=$(mktemp -d "${TMPDIR:-/tmp}/programs-XXXXXX") || return 1
-            cmake_quietly cmake -DOUT="$scratch" -P "$programs_root/cmake/ProgramList.cmake" || { rm -rf "$scratch"; return 1; }
-            . "$scratch/programs.sh"
-            rm -rf "$scratch"
-            return 0
-        fi
-        cmake_quietly cmake -DOUT="$folder" -P "$programs_root/cmake/ProgramList.cmake" || return 1
-        touch "$include" # read again, even when nothing in it changed
-        break
-    done
+    sum=$(cat "$programs_list" "$programs_root/programs/startup.list" "$programs_root/cmake/ProgramList.cmake" \
+        "$programs_root/cmake/Messages.cmake" 2>/dev/null | cksum)
+    [ -f "$folder/programs.sh.sum" ] && read -r stamp <"$folder/programs.sh.sum"
+    if [ -f "$include" ] && [ "$stamp" = "$sum" ]; then
+        . "$include"
+        return 0
+    fi
+    if ! { mkdir -p "$folder" 2>/dev/null && [ -w "$folder" ]; }; then
+        scratch=$(mktemp -d "${TMPDIR:-/tmp}/programs-XXXXXX") || return 1
+        cmake_quietly cmake -DOUT="$scratch" -P "$programs_root/cmake/ProgramList.cmake" || { rm -rf "$scratch"; return 1; }
+        . "$scratch/programs.sh"
+        rm -rf "$scratch"
+        return 0
+    fi
+    cmake_quietly cmake -DOUT="$folder" -P "$programs_root/cmake/ProgramList.cmake" || return 1
+    # (Written beside it and renamed, as the include is: a command reading
+    # it never sees half of it.)
+    printf '%s\n' "$sum" >"$folder/programs.sh.sum.$$" && mv -f "$folder/programs.sh.sum.$$" "$folder/programs.sh.sum"
     . "$include"
 }
 command -v cmake >/dev/null 2>&1 || need_packages --for for_list cmake
