@@ -75,7 +75,7 @@ static sheet_verdict check_sheet(const char *path)
 
     // Uncompressed pixels (compression 0, or 3 for bit fields) come in rows
     // of whole 4-byte words. Compressed ones (1 and 2: RLE) take the bytes
-    // that the header's image size gives.
+    // that the header's image size gives (0 there leaves nothing to check).
     long long needed = pixels_at;
     if (compression == 0 || compression == 3)
         needed += (width * bits + 31) / 32 * 4 * height;
