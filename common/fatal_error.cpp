@@ -43,7 +43,9 @@ void fatal_error(const char *message)
 
     // The message is the box's heading and its only text. The body text is
     // "" rather than NULL: some builds of the library assert on NULL.
-    // No button list (a single OK) and flags 0 (a plain informative box).
+    // No button list (a single OK) and flags 0 (a plain informative box:
+    // on Windows the library asks for the information icon, an "i", where
+    // ALLEGRO_MESSAGEBOX_ERROR would ask for the error one).
     al_show_native_message_box(owner, fatal_error_title, message, "", NULL, 0);
 
     // exit() runs the library's shutdown, registered by al_init(): it

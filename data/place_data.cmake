@@ -18,6 +18,49 @@
 # second, so that between the two the placed file still matches the made one.
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(name "${PLACE}" NAME)
+
+# say(<key> <default>): one line for the person building, in their
+# language, from the commands' table of messages (tools/lib/messages.sh),
+# its two %s filled with the path and the file's name; <default> where no
+# bash runs it (an IDE on Windows).
+function(say key default)
+  set(said "")
+  find_program(PLACE_DATA_BASH bash)
+  if(PLACE_DATA_BASH)
+    execute_process(COMMAND "${PLACE_DATA_BASH}" -c ". \"$1\" && message \"$2\" \"$3\" \"$4\""
+                            bash "${CMAKE_CURRENT_LIST_DIR}/../tools/lib/messages.sh" "${key}" "${PLACE}" "${name}"
+                    OUTPUT_VARIABLE said OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT said)
+    set(said "${default}")
+  endif()
+  message(STATUS "${said}")
+endfunction()
+
+# Something that is no file may lie there: a folder, or a named pipe, whose
+# checksum below would wait for ever for somebody to write into it. It is
+# nobody's sheet and no program can read it: it stays, and is said. CMake
+# tells a folder; "test -f" the rest (only Unix has pipes, and has test).
+# Through a link, what it points to counts.
+if(EXISTS "${PLACE}")
+  set(regular TRUE)
+  if(IS_DIRECTORY "${PLACE}")
+    set(regular FALSE)
+  else()
+    find_program(PLACE_DATA_TEST test)
+    if(PLACE_DATA_TEST)
+      execute_process(COMMAND "${PLACE_DATA_TEST}" -f "${PLACE}" RESULT_VARIABLE not_regular)
+      if(NOT not_regular EQUAL 0)
+        set(regular FALSE)
+      endif()
+    endif()
+  endif()
+  if(NOT regular)
+    say(not_a_file "${PLACE} is no ordinary file (a folder, a pipe?) and no program can read it: delete it to get the drawn ${name} back")
+    return()
+  endif()
+endif()
+
 file(SHA256 "${MADE}" made_hash)
 set(ours FALSE)
 if(IS_SYMLINK "${PLACE}")
@@ -70,18 +113,5 @@ if(ours)
     copy_whole("${MADE}" "${RECORD}")
   endif()
 else()
-  # Said in the learner's language, from the commands' table of messages
-  # (tools/lib/messages.sh); in English where no bash runs it (an IDE on
-  # Windows).
-  set(said "")
-  find_program(PLACE_DATA_BASH bash)
-  if(PLACE_DATA_BASH)
-    execute_process(COMMAND "${PLACE_DATA_BASH}" -c ". \"$1\" && message keeping_own \"$2\" \"$3\""
-                            bash "${CMAKE_CURRENT_LIST_DIR}/../tools/lib/messages.sh" "${PLACE}" "${name}"
-                    OUTPUT_VARIABLE said OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  endif()
-  if(NOT said)
-    set(said "Keeping your own ${PLACE} (delete it to get the drawn ${name} back)")
-  endif()
-  message(STATUS "${said}")
+  say(keeping_own "Keeping your own ${PLACE} (delete it to get the drawn ${name} back)")
 endif()

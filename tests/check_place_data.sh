@@ -13,7 +13,8 @@ trap 'umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
 status=0
 
 place() { # the build's step, with its file made anew ("new") and its record of what it placed last ("old")
-    cmake -DMADE="$work/made" -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" \
+    # (A step that waits for ever, on a pipe say, is ended: it fails.)
+    timeout 120 cmake -DMADE="$work/made" -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" \
         -P "$root/data/place_data.cmake" >/dev/null
 }
 # case | what lies there before | what must lie there after
@@ -31,19 +32,24 @@ while IFS='|' read -r case before after; do
     link) echo mine >"$work/elsewhere" && ln -s "$work/elsewhere" "$target" ;;
     link-to-old) echo old >"$work/elsewhere" && ln -s "$work/elsewhere" "$target" ;;
     dangling) ln -s "$work/not-yet" "$target" ;;
+    pipe) mkfifo "$target" ;;
+    folder) mkdir "$target" && echo mine >"$target/inside" ;;
     esac
     place
+    placed=$?
     case $after in
     # (The build's own sheet is recorded as its own, to be replaced later.)
     new) [ -f "$target" ] && [ ! -L "$target" ] && [ "$(cat "$target")" = new ] && [ "$(cat "$work/record")" = new ] ;;
     mine) got=$(cat "$target" 2>/dev/null); [ -f "$target" ] && [ ! -L "$target" ] && [ "$got" = "$after" ] ;;
     link) [ -L "$target" ] && [ "$(readlink "$target")" = "$work/elsewhere" ] && [ "$(cat "$work/elsewhere")" != new ] ;;
     dangling) [ -L "$target" ] && [ "$(readlink "$target")" = "$work/not-yet" ] && [ ! -e "$work/not-yet" ] ;;
+    pipe) [ -p "$target" ] ;;
+    folder) [ -d "$target" ] && [ "$(cat "$target/inside")" = mine ] ;;
     esac
-    if [ $? -eq 0 ]; then
+    if [ $? -eq 0 ] && [ $placed -eq 0 ]; then
         echo "ok $case"
     else
-        echo "FAIL $case: after the build, $(ls -l "$target" 2>&1)"
+        echo "FAIL $case: the build's step ended with status $placed, leaving $(ls -ld "$target" 2>&1)"
         status=1
     fi
 done <<'CASES'
@@ -54,6 +60,8 @@ a link to a learner's sheet: kept, and nothing written through it|link|link
 a link to a copy of the build's old sheet: still the learner's link|link-to-old|link
 a link that points nowhere: kept|dangling|dangling
 the build's new one, its record not written yet (a full disk): still the build's|new|new
+a named pipe: kept, and the build goes on|pipe|pipe
+a folder: kept, and the build goes on|folder|folder
 CASES
 
 # A disk that fills up while the sheet is drawn or placed: the old file or
@@ -131,22 +139,31 @@ the sheet does not fit|256
 the sheet fits, its record does not|512
 CASES
 
-# A kept sheet is said so, in the learner's language.
-# locale | what the build says
-while IFS='|' read -r locale says; do
+# A kept sheet, or something that is no file, is said so, in the learner's
+# language, in one line.
+# locale | what lies there | what the build says
+while IFS='|' read -r locale before says; do
     rm -rf "$work/bin"
     mkdir -p "$work/bin"
-    echo mine >"$work/bin/all_sprites.bmp"
-    said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "$locale" cmake -DMADE="$work/made" \
-        -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" -P "$root/data/place_data.cmake")
+    case $before in
+    mine) echo mine >"$work/bin/all_sprites.bmp" ;;
+    pipe) mkfifo "$work/bin/all_sprites.bmp" ;;
+    folder) mkdir "$work/bin/all_sprites.bmp" ;;
+    esac
+    said=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "$locale" timeout 120 cmake -DMADE="$work/made" \
+        -DPLACE="$work/bin/all_sprites.bmp" -DRECORD="$work/record" -P "$root/data/place_data.cmake" 2>&1)
     if [ "$said" = "-- ${says//@/$work/bin/all_sprites.bmp}" ]; then
-        echo "ok a kept sheet, under $locale: $said"
+        echo "ok $before, under $locale: $said"
     else
-        echo "FAIL a kept sheet, under $locale: said \"$said\""
+        echo "FAIL $before, under $locale: said \"$said\""
         status=1
     fi
 done <<'CASES'
-LANG=C.UTF-8|Keeping your own @ (delete it to get the drawn all_sprites.bmp back)
-LANG=fr_FR.UTF-8|Votre propre @ est gardé (effacez-le pour retrouver la version dessinée de all_sprites.bmp)
+LANG=C.UTF-8|mine|Keeping your own @ (delete it to get the drawn all_sprites.bmp back)
+LANG=fr_FR.UTF-8|mine|Votre propre @ est gardé (effacez-le pour retrouver la version dessinée de all_sprites.bmp)
+LANG=C.UTF-8|pipe|@ is no ordinary file (a folder, a pipe?) and no program can read it: delete it to get the drawn all_sprites.bmp back
+LANG=fr_FR.UTF-8|pipe|@ n'est pas un fichier ordinaire (un dossier, un tube ?) et aucun programme ne peut le lire : effacez-le pour retrouver la version dessinée de all_sprites.bmp
+LANG=C.UTF-8|folder|@ is no ordinary file (a folder, a pipe?) and no program can read it: delete it to get the drawn all_sprites.bmp back
+LANG=fr_FR.UTF-8|folder|@ n'est pas un fichier ordinaire (un dossier, un tube ?) et aucun programme ne peut le lire : effacez-le pour retrouver la version dessinée de all_sprites.bmp
 CASES
 exit $status

@@ -5,7 +5,8 @@
 // the tree in a folder named as a learner's may be, through tools/run.sh as
 // a learner would. Started with --without-sheet, sprite_bounce shows its
 // error box and the learner's sheet stays. And run.sh's word when no desktop
-// can be reached, in English and in French.
+// can be reached, in English and in French; and, with a named pipe or a
+// folder where the sheet goes, the build's one line and the program's box.
 #include "bmp.h"
 #include "harness.h"
 
@@ -168,6 +169,42 @@ TEST(LearnerSheet, SurvivesRebuildsAndAMovedFolderAndIsShown)
         size_t program_line = p.err().find("ERREUR: al_create_display()\n");
         ASSERT_NE(program_line, std::string::npos) << p.err();
         EXPECT_NE(p.err().find("\n" + c.says, program_line), std::string::npos) << p.err();
+    }
+
+    // Something that is no file where the sheet goes: the build says so in
+    // one line, in the learner's language, and leaves it there; the program
+    // shows its box at once instead of waiting on a pipe.
+    struct NoFile {
+        const char *what;
+        const char *make, *still_there; // shell commands, the path their argument
+        bool french;
+        std::string says;
+    };
+    const NoFile no_files[] = {
+        {"pipe", "mkfifo", "test -p", true,
+         " n'est pas un fichier ordinaire (un dossier, un tube" + nb + "?) et aucun programme ne peut le lire" + nb +
+             ": effacez-le pour retrouver la version dessinée de all_sprites.bmp\n"},
+        {"folder", "mkdir", "test -d", false,
+         " is no ordinary file (a folder, a pipe?) and no program can read it: delete it to get the drawn "
+         "all_sprites.bmp back\n"},
+    };
+    const std::string placed = moved + "/build/run/bin/all_sprites.bmp";
+    for (const NoFile &c : no_files) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(shell("rm -rf " + shell_quoted(placed)), 0);
+        ASSERT_EQ(shell(std::string(c.make) + " " + shell_quoted(placed)), 0);
+        Desktop desktop;
+        Process p(moved + "/tools/run.sh", in_language({.args = {"sprite_bounce"}, .hook = false}, c.french));
+        bool closed = false;
+        for (int second = 0; second < 300 && !closed && p.running(); second++)
+            closed = desktop.close_message_box("ERREUR", 1.0);
+        EXPECT_TRUE(closed) << "no error box; run.sh wrote:\n" << p.out() << p.err();
+        EXPECT_EQ(p.wait(60), 1) << p.err();
+        EXPECT_NE(("\n" + p.err()).find("\nERREUR: al_load_bitmap()\n"), std::string::npos) << p.err();
+        std::string build = p.out() + p.err();
+        EXPECT_NE(build.find("-- " + placed + c.says), std::string::npos) << build;
+        EXPECT_EQ(shell(std::string(c.still_there) + " " + shell_quoted(placed)), 0)
+            << "the build did not leave the " << c.what;
     }
 }
 

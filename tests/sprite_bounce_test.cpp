@@ -440,6 +440,10 @@ struct BadSheet {
     const char *name;
     std::function<void(const std::string &path)> make;
     const char *failure; // the box's text, or nullptr when the program runs
+    // Whether the program hands the file to the library (al_load_bitmap):
+    // a sheet refused from its header never is, so the library makes none
+    // of the picture it claims.
+    bool loaded = true;
 };
 
 std::ostream &operator<<(std::ostream &out, const BadSheet &s)
@@ -456,24 +460,101 @@ std::string good_sheet(int w, int h, int bits = 24)
     return bmp_encode(pic, bits);
 }
 
+// The 54 bytes of a BMP header claiming a w x h picture (then, at 8 bits a
+// pixel or fewer, its palette), compressed or not; `data` is the size of the
+// pixel data it announces (0 for "work it out", as uncompressed files may).
+std::string bmp_header(int w, int h, int bits, uint32_t compression = 0, uint32_t data = 0)
+{
+    const uint32_t colours = bits <= 8 ? 1u << bits : 0;
+    std::string out;
+    auto u16 = [&](uint32_t v) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>((v >> 8) & 0xff);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    out += "BM";
+    u32(0); // the file's size: the library does not read it
+    u32(0);
+    u32(54 + colours * 4); // where the pixels start
+    u32(40);
+    u32(static_cast<uint32_t>(w));
+    u32(static_cast<uint32_t>(h));
+    u16(1);
+    u16(static_cast<uint32_t>(bits));
+    u32(compression);
+    u32(data);
+    u32(2835);
+    u32(2835);
+    u32(colours);
+    u32(0);
+    for (uint32_t i = 0; i < colours; i++)
+        u32(i ? 0x00c8fa00 : 0x00ff00ff); // pink, then yellow
+    return out;
+}
+
+// The file holds `size` bytes (a sparse file: cheap however large).
+void resize_file(const std::string &path, off_t size)
+{
+    ASSERT_EQ(truncate(path.c_str(), size), 0) << path;
+}
+
+// A header claiming w x h at `bits` a pixel, uncompressed, and as many bytes
+// after it as a whole picture needs, all zero.
+void claimed_picture(const std::string &path, int w, int h, int bits)
+{
+    std::string header = bmp_header(w, h, bits);
+    write_file(path, header);
+    off_t row = (static_cast<off_t>(w) * bits + 31) / 32 * 4;
+    resize_file(path, static_cast<off_t>(header.size()) + row * std::abs(h));
+}
+
+// A w x h sheet in 8-bit RLE: each row a pink run, a yellow run and
+// another pink one, then the end of the picture. `rows` rows are written
+// (all of them by default); the header announces the size of all of them.
+std::string rle8_sheet(int w, int h, int rows = -1)
+{
+    std::string data;
+    auto run = [&](int count, int index) {
+        for (; count > 0; count -= 255) {
+            data += static_cast<char>(count < 255 ? count : 255);
+            data += static_cast<char>(index);
+        }
+    };
+    for (int y = 0; y < h; y++) {
+        run(10, 0);
+        run(40, 1);
+        run(w - 50, 0);
+        data += std::string("\0\0", 2); // end of the row
+    }
+    data += std::string("\0\1", 2); // end of the picture
+    const size_t row = data.size() / static_cast<size_t>(h);
+    std::string file = bmp_header(w, h, 8, 1, static_cast<uint32_t>(data.size())) + data;
+    return rows < 0 ? file : file.substr(0, file.size() - data.size() + static_cast<size_t>(rows) * row);
+}
+
 const char *too_small = "all_sprites.bmp : image trop petite (512 x 256 minimum)";
+const char *too_large = "all_sprites.bmp : image trop grande (4096 x 4096 maximum)";
+const char *cut_short = "all_sprites.bmp : fichier incomplet (pixels manquants)";
 
 const BadSheet bad_sheets[] = {
-    {"missing", [](const std::string &) {}, "al_load_bitmap()"},
+    {"missing", [](const std::string &) {}, "al_load_bitmap()", false},
     {"empty file", [](const std::string &p) { write_file(p, ""); }, "al_load_bitmap()"},
     {"truncated header", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 30)); },
      "al_load_bitmap()"},
-    // The library's BMP reader takes a file whose pixel rows stop early and
-    // leaves the missing rows blank: the program runs.
-    {"truncated pixels", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 200000)); }, nullptr},
     {"text file", [](const std::string &p) { write_file(p, "this is not a picture\n"); }, "al_load_bitmap()"},
-    {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); }, "al_load_bitmap()"},
+    // No file at all: a folder, or a named pipe, which would make the
+    // program wait for ever for somebody to write into it.
+    {"folder", [](const std::string &p) { mkdir(p.c_str(), 0755); }, "al_load_bitmap()", false},
+    {"named pipe", [](const std::string &p) { mkfifo(p.c_str(), 0644); }, "al_load_bitmap()", false},
     {"link to itself",
      [](const std::string &p) {
          int r = symlink(p.c_str(), p.c_str());
          (void)r;
      },
-     "al_load_bitmap()"},
+     "al_load_bitmap()", false},
     {"no read permission",
      [](const std::string &p) {
          write_file(p, good_sheet(512, 256));
@@ -486,18 +567,63 @@ const BadSheet bad_sheets[] = {
     {"512 x 255", [](const std::string &p) { write_file(p, good_sheet(512, 255)); }, too_small},
     {"8-bit palette", [](const std::string &p) { write_file(p, good_sheet(512, 256, 8)); }, nullptr},
     {"32-bit", [](const std::string &p) { write_file(p, good_sheet(512, 256, 32)); }, nullptr},
+    {"8-bit RLE", [](const std::string &p) { write_file(p, rle8_sheet(512, 256)); }, nullptr},
+    // The largest sheet taken, and one pixel more either way.
+    {"4096 x 4096", [](const std::string &p) { claimed_picture(p, 4096, 4096, 1); }, nullptr},
+    {"4097 x 256", [](const std::string &p) { claimed_picture(p, 4097, 256, 24); }, too_large, false},
+    {"512 x 4097", [](const std::string &p) { claimed_picture(p, 512, 4097, 24); }, too_large, false},
+    // 20000 x 20000 claimed: 1.6 GB once made, whatever the file holds.
+    {"20000 x 20000, header only", [](const std::string &p) { write_file(p, bmp_header(20000, 20000, 24)); }, too_large,
+     false},
+    {"20000 x 20000, 24-bit cut after 1 MB",
+     [](const std::string &p) {
+         write_file(p, bmp_header(20000, 20000, 24));
+         resize_file(p, 1 << 20);
+     },
+     too_large, false},
+    {"20000 x 20000, 8-bit RLE",
+     [](const std::string &p) { write_file(p, bmp_header(20000, 20000, 8, 1, 2) + std::string("\0\1", 2)); }, too_large,
+     false},
+    {"20000 x 20000, 1-bit, whole", [](const std::string &p) { claimed_picture(p, 20000, 20000, 1); }, too_large,
+     false},
+    {"20000 x -20000 (rows top-down)", [](const std::string &p) { claimed_picture(p, 20000, -20000, 1); }, too_large,
+     false},
+    // Files cut short: the library would read what is there and leave the
+    // rest of the sheet blank.
+    {"header only", [](const std::string &p) { write_file(p, bmp_header(512, 256, 24)); }, cut_short, false},
+    {"truncated pixels", [](const std::string &p) { write_file(p, good_sheet(512, 256).substr(0, 200000)); }, cut_short,
+     false},
+    {"8-bit, one byte short",
+     [](const std::string &p) {
+         std::string whole = good_sheet(512, 256, 8);
+         write_file(p, whole.substr(0, whole.size() - 1));
+     },
+     cut_short, false},
+    {"8-bit RLE, half its rows", [](const std::string &p) { write_file(p, rle8_sheet(512, 256, 128)); }, cut_short,
+     false},
 };
 
 class BadSheets : public testing::TestWithParam<BadSheet>
 {
 };
 
+// The most memory the process has held so far, in MiB (its peak resident
+// size); -1 when it cannot be read.
+long peak_mib(const Process &p)
+{
+    std::istringstream status(read_file("/proc/" + std::to_string(p.pid()) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 7, "VmHWM:\t") == 0)
+            return std::stol(line.substr(7)) / 1024; // given in kB
+    return -1;
+}
+
 TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
 {
     const BadSheet &sheet = GetParam();
     TempDir dir;
     sheet.make(dir.file("all_sprites.bmp"));
-    Options options = {.env = {"HOOK_TRACE=al_create_display"}, .cwd = dir.path()};
+    Options options = {.env = {"HOOK_TRACE=al_create_display,al_load_bitmap"}, .cwd = dir.path()};
     if (!sheet.failure) {
         Lesson run("sprite_bounce", options);
         EXPECT_EQ(run_and_quit(run), 0) << run.p().err();
@@ -506,8 +632,14 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
     } else {
         Desktop desktop;
         Process p("sprite_bounce", options);
+        // While the box is up, what the program took: far less than the
+        // 1.6 GB a 20000 x 20000 claim would make.
+        ASSERT_TRUE(desktop.find_window("ERREUR")) << p.err();
+        long peak = peak_mib(p);
         ASSERT_TRUE(desktop.close_message_box("ERREUR")) << p.err();
         ASSERT_EQ(p.wait(10), 1) << p.err();
+        EXPECT_GE(peak, 0);
+        EXPECT_LT(peak, 400) << "MiB at the box";
         auto boxes = p.log("al_show_native_message_box");
         ASSERT_FALSE(boxes.empty());
         // Shown after the window was made, and owned by it.
@@ -517,6 +649,7 @@ TEST_P(BadSheets, EndWithAClearMessageOrRunCorrectly)
                   std::string::npos)
             << boxes[0];
         EXPECT_EQ(first_line(p.err()), std::string("ERREUR: ") + sheet.failure + "\n");
+        EXPECT_EQ(p.log("al_load_bitmap").empty(), !sheet.loaded) << "whether the library was asked to read it";
         EXPECT_EQ(p.sanitizer_report(), "");
     }
     chmod(dir.file("all_sprites.bmp").c_str(), 0644);

@@ -14,6 +14,11 @@
 // Files:   none. Built as a windowed program: no console on systems that
 //          tell the two apart.
 // Loop:    no pause: the loop spins and keeps one processor core busy.
+//          The log keeps every line it is given (the library has no call
+//          that drops old ones), about 145 bytes a line: at 94 moves a
+//          second the program grew 0.5 MB a minute here, under a flood of
+//          13,000 moves a second from 92 to 201 MB in 60 s, and closing the
+//          log with Enter gave none of it back.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_native_dialog.h>
 

@@ -13,6 +13,10 @@
 // Files:   reads "all_sprites.bmp" from the folder it is started in: a BMP
 //          of at least 512 x 256 pixels, 8 cells of 64 x 64 across and 4
 //          down; the top-left pixel of each cell is its background colour.
+//          At most 4096 x 4096: the library makes the whole picture in
+//          memory, 4 bytes a pixel (64 MB there), before it reads a pixel,
+//          so a larger size in the header is refused before loading, as is
+//          a file cut short or anything but a file (sheet_check.h).
 // Loop:    paced by al_rest(1.0 / passes_per_second), 1/60 s, after each
 //          flip: each pass takes its drawing time plus 1/60 s, so it runs a
 //          little under 60 passes a second (about 54 under a virtual X
@@ -24,6 +28,7 @@
 #include <ctime>
 
 #include "fatal_error.h"
+#include "sheet_check.h"
 
 const char fatal_error_title[] = "ERREUR";
 
@@ -114,6 +119,18 @@ int main(int argc, char **argv)
     ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)
         fatal_error("al_create_display()");
+    // The library is handed only a sheet it can read whole, without waiting
+    // on a pipe or making a huge picture first (sheet_check.h).
+    switch (check_sheet("all_sprites.bmp")) {
+    case sheet_not_a_file:
+        fatal_error("al_load_bitmap()");
+    case sheet_too_large:
+        fatal_error("all_sprites.bmp : image trop grande (4096 x 4096 maximum)");
+    case sheet_cut_short:
+        fatal_error("all_sprites.bmp : fichier incomplet (pixels manquants)");
+    case sheet_readable:
+        break;
+    }
     ALLEGRO_BITMAP *sheet = al_load_bitmap("all_sprites.bmp");
     if (!sheet)
         fatal_error("al_load_bitmap()");

@@ -232,6 +232,8 @@ fr[for_bench]="le banc d'essai"
 # --- data/place_data.cmake (during the build) -------------------------------
 en[keeping_own]="Keeping your own %s (delete it to get the drawn %s back)"
 fr[keeping_own]="Votre propre %s est gardé (effacez-le pour retrouver la version dessinée de %s)"
+en[not_a_file]="%s is no ordinary file (a folder, a pipe?) and no program can read it: delete it to get the drawn %s back"
+fr[not_a_file]="%s n'est pas un fichier ordinaire (un dossier, un tube ?) et aucun programme ne peut le lire : effacez-le pour retrouver la version dessinée de %s"
 # --- edges: odd folders, read-only or busy build folders, odd arguments ----
 en[edges_unbuildable_path]="This folder's path holds %s, which CMake or make cannot build in: rename the folder, or move the project to another one (%s)."
 fr[edges_unbuildable_path]="Le chemin de ce dossier contient %s, avec lequel CMake ou make ne savent pas construire : renommez le dossier, ou déplacez le projet dans un autre (%s)."
