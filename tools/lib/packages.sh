@@ -61,12 +61,12 @@ need_packages() {
         shift
     done
     # One question to the package database for all of them (one dpkg-query
-    # a package took half a second a run); a package named by two groups is
-    # asked for by the first.
+    # a package took half a second a run; it fails when one of them is not
+    # even known); a package named by two groups is asked for by the first.
     local installed asked=" " g
     # shellcheck disable=SC2086 # one name a word
     installed=" $(dpkg-query -W -f='${Package} ${Status}\n' ${wanted[*]} 2>/dev/null |
-        sed -n 's/^\([^ ]*\) .* ok installed$/\1/p' | tr '\n' ' ')"
+        sed -n 's/^\([^ ]*\) .* ok installed$/\1/p' | tr '\n' ' ' || true)"
     for g in "${!wanted[@]}"; do
         for p in ${wanted[g]}; do
             [[ $installed == *" $p "* || $asked == *" $p "* ]] && continue
