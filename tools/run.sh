@@ -62,7 +62,14 @@ if [ -d "$build" ] && [ ! -w "$build" ] && [ -x "$build/bin/$program" ] &&
     [ -z "$(find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o -newer "$build/bin/$program" -type f -print -quit)" ]; then
     :
 else
-    configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # GNU gold links a lesson in a fifth of the time of the default linker
+    # (ld.bfd), which takes most of a rebuild after an edit; both come with
+    # binutils, gold while it ships it.
+    linker=()
+    if command -v ld.gold >/dev/null 2>&1; then
+        linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+    fi
+    configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${linker[@]}"
     build_in "$build" --target "$program" -j "$(nproc)"
 fi
 
