@@ -13,14 +13,14 @@
 # for the cross builds, which keep make; a folder that make was building is
 # made afresh for Ninja, a generator cannot change in a folder. Sourced by
 # the scripts that build.
-. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
+. "${BASH_SOURCE[0]%/*}/messages.sh"
+. "${BASH_SOURCE[0]%/*}/at_exit.sh"
 
 configure_build() {
     local dir=$1
     shift
     local top
-    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    top=$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)
     refuse_unbuildable_path "$dir"
     if ! mkdir -p "$dir" 2>/dev/null || [ ! -w "$dir" ]; then
         say edges_read_only_build "$dir"
@@ -148,6 +148,24 @@ cmake_refusals() {
 build_in() {
     local dir=$1
     shift
+    # Ninja's folder, with only targets and -j: ninja itself, which is what
+    # cmake --build would run, without the 30 ms CMake takes to start.
+    if [ -f "$dir/build.ninja" ]; then
+        local direct=() rest=("$@")
+        while [ ${#rest[@]} -gt 0 ]; do
+            case ${rest[0]}:${#rest[@]} in
+            --target:1 | -j:1) break ;;
+            --target:*) direct+=("${rest[1]}") ;;
+            -j:*) direct+=(-j "${rest[1]}") ;;
+            *) break ;;
+            esac
+            rest=("${rest[@]:2}")
+        done
+        if [ ${#rest[@]} -eq 0 ]; then
+            run_child env -C "$dir" flock "$dir" ninja "${direct[@]}"
+            return
+        fi
+    fi
     run_child flock "$dir" cmake --build "$dir" "$@"
 }
 
@@ -182,4 +200,4 @@ refuse_unbuildable_path() {
 
 # Every command that builds sources this file first: a folder the build
 # cannot take is refused before anything is installed, built or written.
-refuse_unbuildable_path "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+refuse_unbuildable_path "$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)"

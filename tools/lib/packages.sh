@@ -13,7 +13,7 @@
 # a log file (build/packages.log), shown if the installation fails. When
 # another installation holds the package database (two commands at once), it
 # waits for it.
-. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+. "${BASH_SOURCE[0]%/*}/messages.sh"
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
 test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
@@ -99,7 +99,7 @@ need_packages() {
         fi
     fi
     local top log why
-    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    top=$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)
     mkdir -p "$top/build"
     log="$top/build/packages.log"
     for g in "${!missing[@]}"; do
