@@ -27,7 +27,8 @@
 # signal and leaves nothing running; a program that crashes gets one line
 # naming the signal, the program and the README's section, its status kept;
 # a desktop that goes away during the run leaves the program's own line
-# alone, without run.sh's advice for a machine with no desktop. A tiny
+# alone, without run.sh's advice for a machine with no desktop; under
+# --gdb a crash shows the calls down to the lesson's line. A tiny
 # preloaded library (written below) marks the window open, or raises the
 # signal once it is.
 #
@@ -449,4 +450,17 @@ FPE|C.UTF-8|136|skeleton ended on signal SIGFPE: an arithmetic error (an integer
 lost|C.UTF-8|1|ERREUR: connexion perdue avec l'affichage @display
 lost|fr_FR.UTF-8|1|ERREUR: connexion perdue avec l'affichage @display
 CASES
+
+# Under gdb (--gdb): the same line and status, after the calls that led to
+# the crash, down to the line of the lesson.
+start_x
+env DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" RUN_ENDS_RAISE=SEGV LANG=C.UTF-8 \
+    "$tree/tools/run.sh" --gdb skeleton >"$scratch/out" 2>"$scratch/err" </dev/null && code=0 || code=$?
+if [ "$code" = 139 ] && grep -q "^#.* in main[ (].* at .*/programs/skeleton/main\.cpp:[0-9]" "$scratch/out" &&
+    grep -q "^skeleton ended on signal SIGSEGV: a segmentation fault" "$scratch/err"; then
+    echo "ok run.sh --gdb: status 139, the calls down to $(grep -o 'programs/skeleton/main\.cpp:[0-9]*' "$scratch/out" | head -n 1)"
+else
+    fail "run.sh --gdb: status $code (not 139), or no frame in programs/skeleton/main.cpp, or not the crash's line:"
+    tail -n 5 "$scratch/out" "$scratch/err" | sed 's/^/    /'
+fi
 exit $status
