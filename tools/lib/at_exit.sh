@@ -19,10 +19,16 @@ at_exit() {
 }
 
 run_child_pid=""
+run_child_env=""
 run_child() {
     # A command started with "&" has no terminal input and ignores Ctrl-C,
-    # unless told otherwise: "<&0" keeps the input, env restores the signals.
-    env --default-signal=INT,QUIT "$@" <&0 &
+    # unless told otherwise: "<&0" keeps the input, env restores the signals
+    # (coreutils 8.31 and later; an older env runs the command as it is).
+    if [ -z "$run_child_env" ]; then
+        run_child_env=--default-signal=INT,QUIT
+        env "$run_child_env" true 2>/dev/null || run_child_env=--
+    fi
+    env "$run_child_env" "$@" <&0 &
     run_child_pid=$!
     local code=0
     # (2>/dev/null: bash's own line on a command that a signal ended, in

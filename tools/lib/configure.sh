@@ -4,15 +4,16 @@
 # another addon's header (the configure checks that the list names it).
 # Otherwise nothing is run here, and a rerun costs no configure: CMake's own
 # check, the build's first step, configures again when a file CMake read
-# has changed (a list, a CMakeLists.txt, a program's folder). A build folder remembers the path of the tree
-# it was made for; after the tree has been moved or copied, its old cache
-# would point CMake at the old place, so it is cleared and the folder
-# configured afresh (the next build then builds everything once). A new
-# folder is made for Ninja when it is installed (its builds that have
-# nothing to do take a few milliseconds, make's most of a second), except
-# for the cross builds, which keep make; a folder that make was building is
-# made afresh for Ninja, a generator cannot change in a folder. Sourced by
-# the scripts that build.
+# has changed (a list, a CMakeLists.txt, a program's folder).
+#
+# A build folder remembers the path of the tree it was made for; after the
+# tree has been moved or copied, its old cache would point CMake at the old
+# place, so it is cleared and the folder configured afresh (the next build
+# then builds everything once). A new folder is made for Ninja when it is
+# installed (a rerun with nothing to build takes 0.1 s less than with make),
+# except for the cross builds, which keep make; a folder
+# that make was building is made afresh for Ninja, as a folder's generator
+# cannot change. Sourced by the scripts that build.
 . "${BASH_SOURCE[0]%/*}/messages.sh"
 . "${BASH_SOURCE[0]%/*}/at_exit.sh"
 
