@@ -55,9 +55,9 @@ for which in 1 2 3; do
     fi
 done
 
-# A rerun configures only when the folder needs it: with nothing changed
-# CMake does not run (its stamp, CMakeFiles/cmake.check_cache, written at
-# every configure, stays as it was); an addon's header newly included in a program
+# A rerun configures only when the folder needs it: with nothing changed CMake
+# does not run (its stamp, CMakeFiles/cmake.check_cache, written at every
+# configure, stays as it was); an addon's header newly included in a program
 # (a change CMake's own check does not see) configures again, and the
 # configure's refusal comes as it would on a first build; a folder that make
 # was building is made afresh for Ninja, when Ninja is installed.
