@@ -24,7 +24,8 @@
 # Last, tools/run.sh in a scratch copy of the tree, under a virtual X server
 # of this script's own: a TERM, HUP or INT to run.sh alone, while the
 # program's window is open or while it builds, ends it with 128 + the
-# signal and leaves nothing running; a program that crashes gets one line
+# signal and leaves nothing running (and a HUP to build-windows.sh while
+# it builds, where MinGW-w64 is installed); a program that crashes gets one line
 # naming the signal, the program and the README's section, its status kept;
 # a desktop that goes away during the run leaves the program's own line
 # alone, without run.sh's advice for a machine with no desktop; under
@@ -343,20 +344,32 @@ tree_left() {
     fi
 }
 start_x
-# what | signal to run.sh alone | while (window: the program's window is
-# open; build: a compile runs) | status
-while IFS='|' read -r what how during wanted; do
+# An archive for build-windows.sh (empty: the build is stopped before
+# Allegro is unpacked), which runs only where MinGW-w64 is installed already.
+tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
+windows=""
+dpkg-query -W -f='${Status}' g++-mingw-w64-x86-64 2>/dev/null | grep -q "ok installed" && windows=yes
+# what | signal to the command alone | while (window: the program's window
+# is open; build: a compile runs) | status | the command and its arguments
+# (@archive: the one above; the sheet tool, which build-windows.sh builds
+# first for this machine, is the compile held)
+while IFS='|' read -r what how during wanted command; do
     [ -n "$what" ] || continue
+    read -ra words <<<"${command//@archive/$scratch/allegro-5.2.11.3.tar.gz}"
+    if [[ $command == *build-windows* ]] && [ -z "$windows" ]; then
+        echo "skipped $what: MinGW-w64 is not installed"
+        continue
+    fi
     failed=""
     rm -f "$scratch/mark" "$scratch/held" "$scratch/hold"
     if [ "$during" = build ]; then
-        touch "$scratch/hold" "$tree/programs/skeleton/main.cpp"
+        touch "$scratch/hold" "$tree/programs/skeleton/main.cpp" "$tree/data/make_sprite_sheet.cpp"
         ready="$scratch/held"
     else
         ready="$scratch/mark"
     fi
     (exec setsid env --default-signal=INT DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" \
-        RUN_ENDS_MARK="$scratch/mark" "$tree/tools/run.sh" skeleton >"$scratch/run.log" 2>&1) &
+        RUN_ENDS_MARK="$scratch/mark" "$tree/${words[@]}" >"$scratch/run.log" 2>&1) &
     pid=$!
     for _ in $(seq 1200); do
         # (The mark is an empty file; "held" is written after it is made.)
@@ -371,7 +384,7 @@ while IFS='|' read -r what how during wanted; do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.05
         done
-        kill -0 "$pid" 2>/dev/null && fail "$what: run.sh still running 20 s after"
+        kill -0 "$pid" 2>/dev/null && fail "$what: still running 20 s after"
     else
         fail "$what: no $during within 60 s; run.sh wrote:"
         sed 's/^/    /' "$scratch/run.log"
@@ -392,10 +405,11 @@ while IFS='|' read -r what how during wanted; do
     [ "$code" = "$wanted" ] || fail "$what: status $code, not $wanted"
     [ -n "$failed" ] || echo "ok $what: status $code, nothing left running"
 done <<'CASES'
-run.sh, a TERM to it alone, window open|TERM|window|143
-run.sh, a HUP to it alone, window open|HUP|window|129
-run.sh, an INT to it alone, window open|INT|window|130
-run.sh, a TERM to it alone, building|TERM|build|143
+run.sh, a TERM to it alone, window open|TERM|window|143|tools/run.sh skeleton
+run.sh, a HUP to it alone, window open|HUP|window|129|tools/run.sh skeleton
+run.sh, an INT to it alone, window open|INT|window|130|tools/run.sh skeleton
+run.sh, a TERM to it alone, building|TERM|build|143|tools/run.sh skeleton
+build-windows.sh, a HUP to it alone, building|HUP|build|129|tools/build-windows.sh @archive
 CASES
 # The build that was cut short, finished.
 env -u DISPLAY "$tree/tools/run.sh" skeleton >"$scratch/build.log" 2>&1 || true
