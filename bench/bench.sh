@@ -41,4 +41,5 @@ build_in "$dir" --target bench -j "$(nproc)" >/dev/null
 
 . "$root/tools/lib/xvfb.sh"
 
-"$dir/bin/bench" "$@"
+# (As a child it waits for: a TERM to this script alone ends it too.)
+run_child "$dir/bin/bench" "$@"

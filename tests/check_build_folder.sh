@@ -11,6 +11,8 @@
 # with status 1, and run.sh's line "No desktop could be reached" shows that
 # it was built and started.
 #
+# Between the two: a rerun configures only when the folder needs it.
+#
 #   check_build_folder.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,6 +54,52 @@ for which in 1 2 3; do
         grep -v '^\[' "$work/run-$which.log" | head -n 8 | sed 's/^/    /'
     fi
 done
+
+# A rerun configures only when the folder needs it: with nothing changed CMake
+# does not run (its stamp, CMakeFiles/cmake.check_cache, written at every
+# configure, stays as it was); an addon's header newly included in a program
+# (a change CMake's own check does not see) configures again, and the
+# configure's refusal comes as it would on a first build; a folder that make
+# was building is made afresh for Ninja, when Ninja is installed.
+configured() { # configured <marker>: CMake configured the folder since the marker
+    [ "$build/CMakeFiles/cmake.check_cache" -nt "$1" ]
+}
+touch -d '1 minute ago' "$work/marker"
+touch -d "2 minutes ago" "$build/CMakeFiles/cmake.check_cache"
+run "$work/rerun.log"
+code=$?
+if ran $code "$work/rerun.log" && ! configured "$work/marker"; then
+    echo "ok a rerun with nothing changed: the program ran, nothing configured"
+else
+    fail "a rerun with nothing changed: status $code, configured: $(configured "$work/marker" && echo yes || echo no), said:"
+    grep -v '^\[' "$work/rerun.log" | head -n 8 | sed 's/^/    /'
+fi
+main="$tree/programs/skeleton/main.cpp"
+cp "$main" "$work/main.cpp"
+sed -i 's|^#include <allegro5/allegro.h>$|&\n#include <allegro5/allegro_primitives.h>|' "$main"
+run "$work/include.log"
+code=$?
+if [ $code -eq 1 ] && grep -q "skeleton includes allegro5/allegro_primitives.h, so its addons field must name primitives" "$work/include.log"; then
+    echo "ok an addon's header newly included: configured again, refused: $(grep -m 1 'includes allegro5' "$work/include.log")"
+else
+    fail "an addon's header newly included: status $code, said:"
+    grep -v '^\[' "$work/include.log" | head -n 8 | sed 's/^/    /'
+fi
+cp "$work/main.cpp" "$main"
+if command -v ninja >/dev/null 2>&1; then
+    rm -rf "$build"
+    cmake -S "$tree" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    run "$work/make.log"
+    code=$?
+    if ran $code "$work/make.log" && grep -q "was made for make; it is made afresh for Ninja" "$work/make.log" &&
+        grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+        echo "ok a folder make was building: made afresh for Ninja, the program ran"
+    else
+        fail "a folder make was building: status $code, said:"
+        grep -v '^\[' "$work/make.log" | head -n 8 | sed 's/^/    /'
+    fi
+fi
+run "$work/rebuilt.log" || true
 
 # The build folder read-only: a read-only mount of it (or, where nothing can
 # be mounted and we are not root, the folder's permissions).

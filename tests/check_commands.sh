@@ -79,6 +79,7 @@ run_in() {
     case $how in
     no-root) path=$scratch/no-root ;;
     no-apt) path=$scratch/no-apt ;;
+    no-cmake) path=$scratch/no-cmake ;;
     here) cwd=$scratch/empty ;;
     quote) tree=$quoted ;;
     top) tree=$scratch/top cwd=$scratch/empty path=$scratch/no-root ;;
@@ -142,6 +143,7 @@ fake_machine() { # <folder> [command left out ...]
 }
 fake_machine "$scratch/no-root" npm
 fake_machine "$scratch/no-apt" npm apt-get
+fake_machine "$scratch/no-cmake" npm cmake
 # Archives that exist, for the commands that go on to install.
 # (Empty, but archives: the commands check that tar can read them.)
 tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
@@ -252,12 +254,17 @@ CASES
 # --- Asking for root once --------------------------------------------------
 
 # Without root, a command asks once for everything it will need: one line to
-# type, naming every package, and nothing built before it.
-# command | arguments | packages that line must name
-while IFS='|' read -r command arguments packages; do
-    [ -n "$command" ] || continue
+# type, naming every package, and nothing built before it. On a machine
+# without CMake too (no-cmake), which the list's reader needs first; the test
+# command for every lane it is about to run.
+#   settings: variables for the command ("-": none)
+# how | command | arguments | settings | packages that line must name
+while IFS='|' read -r how command arguments settings packages; do
+    [ -n "$how" ] || continue
     read -ra words <<<"${arguments//@/$scratch}"
-    out=$(run_in LANG=C.UTF-8 no-root "$command" "${words[@]}")
+    settings=${settings//@/$scratch}
+    [ "$settings" != - ] || settings=""
+    out=$(run_in "LANG=C.UTF-8 $settings" "$how" "$command" "${words[@]}")
     asks=$(grep -c "su -c" <<<"$out")
     line=$(grep "su -c" <<<"$out" | head -n 1)
     missing=""
@@ -265,17 +272,25 @@ while IFS='|' read -r command arguments packages; do
         [[ " ${line//\'/ } " == *" $package "* ]] || missing+=" $package"
     done
     if [ "$asks" -ne 1 ] || [ -n "$missing" ] || [ "${out##*$'\n'}" != "status 1" ]; then
-        echo "FAIL: $command $arguments without root: $asks su lines, not naming$missing:"
+        echo "FAIL: $command $arguments without root ($how): $asks su lines, not naming$missing:"
         sed 's/^/    /' <<<"$out"
         status=1
     else
-        echo "ok $command $arguments without root: asks once, for$packages"
+        echo "ok $command $arguments without root ($how): asks once, for$packages"
     fi
 done <<'CASES'
-tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz| cmake liballegro5-dev emscripten nodejs npm
-tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz| cmake liballegro5-dev g++-mingw-w64-x86-64
-tools/gallery.sh|| cmake xvfb libgtest-dev openbox
-tools/run.sh|sprite_bounce| cmake liballegro-image5-dev
+no-root|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz|-| cmake liballegro5-dev emscripten nodejs npm
+no-root|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz|-| cmake liballegro5-dev g++-mingw-w64-x86-64
+no-root|tools/gallery.sh||-| cmake xvfb libgtest-dev openbox
+no-root|tools/run.sh|sprite_bounce|-| cmake liballegro-image5-dev
+no-root|tools/run.sh|--gdb box_overlap|-| cmake liballegro5-dev gdb
+no-cmake|tools/run.sh|skeleton|-| cmake g++ liballegro5-dev liballegro-dialog5-dev
+no-cmake|tools/run.sh|--gdb skeleton|-| cmake liballegro5-dev gdb
+no-cmake|tools/gallery.sh||-| cmake xvfb libgtest-dev openbox
+no-cmake|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz|-| cmake liballegro5-dev g++-mingw-w64-x86-64
+no-cmake|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz|-| cmake liballegro5-dev emscripten nodejs npm
+no-root|tools/test.sh|--fast|-| cmake xvfb libgtest-dev openbox mutter xwayland
+no-root|tools/test.sh||ALLEGRO_SOURCES=@/allegro-5.2.11.3.tar.gz SDL_SOURCE=@/SDL2-2.30.12.tar.gz| cmake xvfb openbox mutter g++-mingw-w64-x86-64 wine emscripten chromium firefox-esr webkit2gtk-driver nodejs npm
 CASES
 
 # --- "--", an empty name, things that are not what they should be ----------

@@ -6,7 +6,9 @@
 # runs, the run is ended three ways: Ctrl-C (SIGINT to the whole process
 # group), a timeout (SIGTERM to the group), and ctest's own timeout (SIGKILL
 # to the test program alone). tools/gallery.sh, taking its pictures, is
-# ended with Ctrl-C too: it ends with 130, as a command interrupted does.
+# ended with Ctrl-C too, and with a TERM or a HUP to it alone (an editor's
+# Stop button, a closed terminal): it ends with 130, 143 or 129, as a
+# command so ended does, its picture never written.
 #
 #
 # Before them, the check of what a run left counts only the run's own X
@@ -18,6 +20,18 @@
 # must end the whole command at once with status 130, no lane after it
 # starting; a TERM to test.sh alone must end it with 143 and leave no ctest
 # running.
+#
+# Last, tools/run.sh in a scratch copy of the tree, under a virtual X server
+# of this script's own: a TERM, HUP or INT to run.sh alone, while the
+# program's window is open or while it builds, ends it with 128 + the
+# signal and leaves nothing running (and a HUP to build-windows.sh while
+# it builds, where MinGW-w64 is installed); a program that crashes gets one line
+# naming the signal, the program and the README's section, its status kept;
+# a desktop that goes away during the run leaves the program's own line
+# alone, without run.sh's advice for a machine with no desktop; under
+# --gdb a crash shows the calls down to the lesson's line. A tiny
+# preloaded library (written below) marks the window open, or raises the
+# signal once it is.
 #
 #   check_interrupt.sh <build folder>
 set -euo pipefail
@@ -146,7 +160,9 @@ fi
 
 # --- Under ctest, and gallery.sh -------------------------------------------------
 out=$(mktemp -d /tmp/lesson-interrupt-pictures-XXXXXX)
-trap 'rm -rf "$out" "$scratch"' EXIT
+# (The X servers of the run.sh cases below are stopped too.)
+own_servers=""
+trap 'kill $own_servers 2>/dev/null; rm -rf "$out" "$scratch"' EXIT
 # case | signal | sent to (group: the whole group; test: the test program
 # alone) | the status the command must end with ("any" for ctest's)
 while IFS='|' read -r case how whom wanted; do
@@ -170,6 +186,8 @@ while IFS='|' read -r case how whom wanted; do
         fail "$case: no program started within 30 s"
     elif [ "$whom" = test ]; then
         pkill "-$how" -x skeleton_test -g "$group" || true
+    elif [ "$whom" = alone ]; then
+        kill "-$how" "$group" 2>/dev/null || true # the command's own pid (setsid execs it)
     else
         kill "-$how" -- "-$group" 2>/dev/null || true
     fi
@@ -189,6 +207,11 @@ while IFS='|' read -r case how whom wanted; do
     if [ "$wanted" != any ] && [ "$code" != "$wanted" ]; then
         fail "$case: ended with $code, not $wanted"
     fi
+    # Stopped, not waited for: the picture it was taking was never written.
+    if [ "$whom" = alone ] && [ -e "$out/sprite_bounce.png" ]; then
+        fail "$case: the gallery went on to write its picture before gallery.sh ended"
+    fi
+    rm -f "$out/sprite_bounce.png"
     [ -n "$failed" ] || echo "ok $case: nothing left behind ($started had started), status $code"
     # Clean up after a failure, so that the next case starts clean.
     for p in $(ours | cut -d' ' -f1) $(servers | sed -n 's/^running //p'); do kill -KILL "$p" 2>/dev/null || true; done
@@ -199,6 +222,8 @@ ctest, Ctrl-C|INT|group|any
 ctest, a timeout|TERM|group|any
 ctest's own timeout|KILL|test|any
 gallery.sh, Ctrl-C|INT|group|130
+gallery.sh, a TERM to it alone|TERM|alone|143
+gallery.sh, a HUP to it alone|HUP|alone|129
 CASES
 
 # --- Under tools/test.sh --------------------------------------------------------
@@ -258,4 +283,198 @@ for how in INT TERM; do
         echo "ok test.sh, $how: status $code, no lane after, nothing left behind ($started had started)"
     fi
 done
+# --- tools/run.sh, in a scratch copy of the tree ----------------------------
+tree="$scratch/tree"
+mkdir -p "$tree"
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+tree_bin="$tree/build/run/bin"
+# The preloaded library: once the program's display is made, it creates the
+# file RUN_ENDS_MARK names, and raises the signal RUN_ENDS_RAISE names
+# (SEGV, ABRT...). Only the programs make a display: bash, CMake and the
+# build ignore it.
+cat >"$scratch/ends.c" <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+typedef struct ALLEGRO_DISPLAY ALLEGRO_DISPLAY;
+ALLEGRO_DISPLAY *al_create_display(int w, int h)
+{
+    ALLEGRO_DISPLAY *(*real)(int, int) = (ALLEGRO_DISPLAY * (*)(int, int)) dlsym(RTLD_NEXT, "al_create_display");
+    ALLEGRO_DISPLAY *display = real(w, h);
+    const char *mark = getenv("RUN_ENDS_MARK"), *name = getenv("RUN_ENDS_RAISE");
+    if (display && mark)
+        fclose(fopen(mark, "w"));
+    for (int s = 1; display && name && s < NSIG; s++)
+        if (sigabbrev_np(s) && strcmp(sigabbrev_np(s), name) == 0)
+            raise(s);
+    return display;
+}
+C
+cc -shared -fPIC -o "$scratch/ends.so" "$scratch/ends.c" -ldl
+# The compiler launcher of the scratch build: while the file "hold" exists,
+# a compile writes its pid into "held" and never ends, as a long build.
+printf '#!/bin/sh\nif [ -e "%s/hold" ]; then echo $$ >"%s/held"; exec tail -f /dev/null; fi\nexec "$@"\n' \
+    "$scratch" "$scratch" >"$scratch/launcher"
+chmod +x "$scratch/launcher"
+# Built once, with no desktop (the program then ends at once).
+env -u DISPLAY CMAKE_CXX_COMPILER_LAUNCHER="$scratch/launcher" "$tree/tools/run.sh" skeleton >"$scratch/build.log" 2>&1 || true
+[ -x "$tree_bin/skeleton" ] || { fail "run.sh did not build skeleton:"; sed 's/^/    /' "$scratch/build.log"; exit 1; }
+
+# start_x: a virtual X server of this script's own; sets x_pid and x_display.
+start_x() {
+    : >"$scratch/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
+    x_pid=$!
+    own_servers+=" $x_pid"
+    for _ in $(seq 600); do
+        [ -s "$scratch/display" ] && break
+        sleep 0.05
+    done
+    x_display=":$(tr -dc '0-9' <"$scratch/display")"
+}
+# The processes of the scratch build's programs, and the held compile.
+tree_left() {
+    find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$(printf '%s' "$tree_bin" | sed 's/[][*?\\]/\\&/g')/*" \
+        -printf '%h\n' 2>/dev/null
+    if [ -s "$scratch/held" ] && kill -0 "$(cat "$scratch/held")" 2>/dev/null; then
+        echo "the held compile"
+    fi
+}
+start_x
+# An archive for build-windows.sh (empty: the build is stopped before
+# Allegro is unpacked), which runs only where MinGW-w64 is installed already.
+tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
+windows=""
+dpkg-query -W -f='${Status}' g++-mingw-w64-x86-64 2>/dev/null | grep -q "ok installed" && windows=yes
+# what | signal to the command alone | while (window: the program's window
+# is open; build: a compile runs) | status | the command and its arguments
+# (@archive: the one above; the sheet tool, which build-windows.sh builds
+# first for this machine, is the compile held)
+while IFS='|' read -r what how during wanted command; do
+    [ -n "$what" ] || continue
+    read -ra words <<<"${command//@archive/$scratch/allegro-5.2.11.3.tar.gz}"
+    if [[ $command == *build-windows* ]] && [ -z "$windows" ]; then
+        echo "skipped $what: MinGW-w64 is not installed"
+        continue
+    fi
+    failed=""
+    rm -f "$scratch/mark" "$scratch/held" "$scratch/hold"
+    if [ "$during" = build ]; then
+        touch "$scratch/hold" "$tree/programs/skeleton/main.cpp" "$tree/data/make_sprite_sheet.cpp"
+        ready="$scratch/held"
+    else
+        ready="$scratch/mark"
+    fi
+    (exec setsid env --default-signal=INT DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" \
+        RUN_ENDS_MARK="$scratch/mark" "$tree/${words[@]}" >"$scratch/run.log" 2>&1) &
+    pid=$!
+    for _ in $(seq 1200); do
+        # (The mark is an empty file; "held" is written after it is made.)
+        [ -s "$ready" ] || { [ "$during" = window ] && [ -e "$ready" ]; } && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -s "$ready" ] || { [ "$during" = window ] && [ -e "$ready" ]; }; then
+        kill "-$how" "$pid" || true
+        # run.sh itself must end within 20 s.
+        for _ in $(seq 400); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -0 "$pid" 2>/dev/null && fail "$what: still running 20 s after"
+    else
+        fail "$what: no $during within 60 s; run.sh wrote:"
+        sed 's/^/    /' "$scratch/run.log"
+    fi
+    rm -f "$scratch/hold"
+    left=""
+    for _ in $(seq 100); do
+        left=$(tree_left)
+        [ -z "$left" ] && break
+        sleep 0.05
+    done
+    # shellcheck disable=SC2046 # one pid a word
+    kill -KILL -- "-$pid" $(tree_left | grep -v held | sed 's#/proc/##') 2>/dev/null || true
+    [ ! -s "$scratch/held" ] || kill -KILL "$(cat "$scratch/held")" 2>/dev/null || true
+    code=0
+    wait "$pid" || code=$?
+    [ -z "$left" ] || fail "$what: left running: $(echo $left)"
+    [ "$code" = "$wanted" ] || fail "$what: status $code, not $wanted"
+    [ -n "$failed" ] || echo "ok $what: status $code, nothing left running"
+done <<'CASES'
+run.sh, a TERM to it alone, window open|TERM|window|143|tools/run.sh skeleton
+run.sh, a HUP to it alone, window open|HUP|window|129|tools/run.sh skeleton
+run.sh, an INT to it alone, window open|INT|window|130|tools/run.sh skeleton
+run.sh, a TERM to it alone, building|TERM|build|143|tools/run.sh skeleton
+build-windows.sh, a HUP to it alone, building|HUP|build|129|tools/build-windows.sh @archive
+CASES
+# The build that was cut short, finished.
+env -u DISPLAY "$tree/tools/run.sh" skeleton >"$scratch/build.log" 2>&1 || true
+
+# How run.sh ends, in both languages (LC_MESSAGES: GTK would warn of a LANG
+# this machine lacks): its standard error must be these lines exactly.
+#   how: a signal the program raises once its window is open, or "lost": the
+#   X server stops then. @display is the server's name.
+# how | LC_MESSAGES | status | the lines
+while IFS='|' read -r how language wanted says; do
+    [ -n "$how" ] || continue
+    failed=""
+    rm -f "$scratch/mark"
+    settings=(DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" LANG=C.UTF-8 LC_MESSAGES="$language")
+    if [ "$how" = lost ]; then
+        start_x
+        settings=(DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" RUN_ENDS_MARK="$scratch/mark"
+                  LANG=C.UTF-8 LC_MESSAGES="$language")
+    else
+        settings+=(RUN_ENDS_RAISE="$how")
+    fi
+    env "${settings[@]}" "$tree/tools/run.sh" skeleton >/dev/null 2>"$scratch/err" &
+    pid=$!
+    if [ "$how" = lost ]; then
+        for _ in $(seq 1200); do
+            [ -e "$scratch/mark" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        [ -e "$scratch/mark" ] || fail "$how ($language): no window within 60 s"
+        kill "$x_pid" || true
+    fi
+    for _ in $(seq 1200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    code=0
+    wait "$pid" || code=$?
+    says=${says//@display/$x_display}
+    if [ "$code" != "$wanted" ] || [ "$(grep -v 'Gtk-WARNING' "$scratch/err")" != "$says" ]; then
+        fail "$how, LC_MESSAGES=$language: status $code (not $wanted), or not the lines wanted:"
+        echo "    wanted: $says"
+        sed 's/^/    said:   /' "$scratch/err"
+    fi
+    [ -n "$failed" ] || echo "ok $how, LC_MESSAGES=$language: status $code, $(head -c 90 "$scratch/err")..."
+done <<'CASES'
+SEGV|C.UTF-8|139|skeleton ended on signal SIGSEGV: a segmentation fault, a read or a write outside the program's memory (a null or dangling pointer, an index out of bounds). See "When a program crashes" in README.md.
+SEGV|fr_FR.UTF-8|139|skeleton s'est arrêté sur le signal SIGSEGV : une erreur de segmentation, une lecture ou une écriture hors de la mémoire du programme (un pointeur nul ou périmé, un indice hors limites). Voir « Quand un programme plante » dans README.fr.md.
+ABRT|fr_FR.UTF-8|134|skeleton s'est arrêté sur le signal SIGABRT : abandon (une assertion fausse, ou abort()). Voir « Quand un programme plante » dans README.fr.md.
+FPE|C.UTF-8|136|skeleton ended on signal SIGFPE: an arithmetic error (an integer division by zero). See "When a program crashes" in README.md.
+lost|C.UTF-8|1|ERREUR: connexion perdue avec l'affichage @display
+lost|fr_FR.UTF-8|1|ERREUR: connexion perdue avec l'affichage @display
+CASES
+
+# Under gdb (--gdb): the same line and status, after the calls that led to
+# the crash, down to the line of the lesson.
+start_x
+env DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" RUN_ENDS_RAISE=SEGV LANG=C.UTF-8 \
+    "$tree/tools/run.sh" --gdb skeleton >"$scratch/out" 2>"$scratch/err" </dev/null && code=0 || code=$?
+if [ "$code" = 139 ] && grep -q "^#.* in main[ (].* at .*/programs/skeleton/main\.cpp:[0-9]" "$scratch/out" &&
+    grep -q "^skeleton ended on signal SIGSEGV: a segmentation fault" "$scratch/err"; then
+    echo "ok run.sh --gdb: status 139, the calls down to $(grep -o 'programs/skeleton/main\.cpp:[0-9]*' "$scratch/out" | head -n 1)"
+else
+    fail "run.sh --gdb: status $code (not 139), or no frame in programs/skeleton/main.cpp, or not the crash's line:"
+    tail -n 5 "$scratch/out" "$scratch/err" | sed 's/^/    /'
+fi
 exit $status

@@ -24,7 +24,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
-. "$root/tools/lib/programs.sh"
 . "$root/tools/lib/at_exit.sh"
 . "$root/tools/lib/usage.sh"
 
@@ -76,6 +75,8 @@ npm_packages=""
 command -v npm >/dev/null || npm_packages="nodejs npm"
 need_packages --for for_build $build_packages --no-recommends --for for_web $web_packages \
     --for for_web_pages $npm_packages
+# The list's reader after them: it needs CMake.
+. "$root/tools/lib/programs.sh"
 
 # Debian's Emscripten runs its tools with the machine's node, which may not
 # search Debian's own node modules (NodeSource's does not).
@@ -93,7 +94,7 @@ modules="$work/page-tools"
 mkdir -p "$modules"
 if ! cmp -s "$root/common/web/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/highlight.js" ]; then
     cp "$root/common/web/package.json" "$modules/package.json"
-    (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1) ||
+    run_child env -C "$modules" npm install --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1 ||
         { cat "$work/npm.log" >&2; say npm_failed "$work/npm.log"; exit 1; }
 fi
 
@@ -125,7 +126,7 @@ for name in $(program_names); do
     done
 done
 # The list as tools/lib/programs.sh had its reader write it.
-node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules" "$root/build/generated/programs.json"
+run_child node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules" "$root/build/generated/programs.json"
 
 # What each page weighs: its script and its wasm (and its data), as they
 # are and compressed as a web server would send them.

@@ -10,7 +10,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
-. "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
 
 usage=$(message usage_windows)
@@ -31,6 +30,8 @@ source=${1:-${ALLEGRO_SOURCE:-}}
 case $source in */*) ;; *) [ -e "$source" ] || [ ! -e "$root/$source" ] || source=$root/$source ;; esac
 [ -e "$source" ] || usage_error no_windows_archive "$source" "$root"
 need_packages --for for_build $build_packages --no-recommends --for for_windows $windows_packages
+# The list's reader after them: it needs CMake.
+. "$root/tools/lib/programs.sh"
 
 # The sheet tool runs during the build, so it is built for this machine.
 configure_build "$root/build/run" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -12,7 +12,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
-. "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
 
 usage=$(message usage_gallery)
@@ -35,6 +34,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 names=("$@")
+# Without CMake yet, the list's reader asks for all of it at once.
+command_packages=(--for for_gallery $build_packages $test_packages
+    --no-recommends --for for_gallery_frames $window_manager_packages)
+. "$root/tools/lib/programs.sh"
 [ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
 for name in "${names[@]}"; do
     program_known "$name" || { say not_in_list "$name"; exit 2; }
@@ -69,7 +72,7 @@ status=0
 for name in $(program_names); do
     for wanted in "${names[@]}"; do
         if [ "$wanted" = "$name" ]; then
-            "$gallery" "$out" "$name" "$(program_field "$name" gallery)" || status=1
+            run_child "$gallery" "$out" "$name" "$(program_field "$name" gallery)" || status=1
         fi
     done
 done

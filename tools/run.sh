@@ -5,11 +5,16 @@
 #   tools/run.sh --without-sheet [program]
 #       runs it from an empty folder instead, where it finds none of its data
 #       files (sprite_bounce's sheet): the way to see its error box
+#   tools/run.sh --gdb [program]
+#       runs it under the debugger gdb, which shows where it was when it
+#       crashed (see "When a program crashes" in README.md)
+#
+# A TERM, HUP or INT to this command (an editor's Stop button, a closed
+# terminal, Ctrl-C) ends the program or the build it started too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/configure.sh"
-. "$root/tools/lib/programs.sh"
 . "$root/tools/lib/usage.sh"
 
 usage=$(message usage_run)
@@ -17,11 +22,15 @@ if [ $# -gt 0 ] && help_asked "$1"; then
     echo "$usage"
     exit 0
 fi
-without_data=""
-if [ "${1:-}" = --without-sheet ]; then
-    without_data=yes
+without_data="" debugger=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --without-sheet) without_data=yes ;;
+    --gdb) debugger=yes ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 # "--" ends the options: what follows is a program's name, whatever it is.
 if [ "${1:-}" = -- ]; then
     shift
@@ -30,6 +39,11 @@ else
 fi
 [ $# -le 1 ] || usage_error one_program "$*"
 [ $# -eq 0 ] || [ -n "$1" ] || usage_error edges_empty_name
+# Everything this run needs, asked for at once (without CMake yet, the
+# list's reader asks for it with the rest).
+command_packages=(--for for_build $build_packages)
+[ -z "$debugger" ] || command_packages+=(--no-recommends --for for_debugger gdb)
+. "$root/tools/lib/programs.sh"
 program=${1:-sprite_bounce}
 if ! program_known "$program"; then
     # A folder of the learner's, made before its line.
@@ -44,7 +58,7 @@ fi
 data=$(program_field "$program" data)
 [ -z "$without_data" ] || [ -n "$data" ] || usage_error program_reads_no_data "$program"
 
-need_packages --for for_build $build_packages
+need_packages "${command_packages[@]}"
 build="$root/build/run"
 # A build folder that cannot be written (a read-only copy, a read-only
 # disk) cannot be configured or built; its program still runs if nothing
@@ -53,7 +67,14 @@ if [ -d "$build" ] && [ ! -w "$build" ] && [ -x "$build/bin/$program" ] &&
     [ -z "$(find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o -newer "$build/bin/$program" -type f -print -quit)" ]; then
     :
 else
-    configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # GNU gold links a lesson in a fifth of the time of the default linker
+    # (ld.bfd), which takes most of a rebuild after an edit; both come with
+    # binutils, gold while it ships it.
+    linker=()
+    if command -v ld.gold >/dev/null 2>&1; then
+        linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+    fi
+    configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${linker[@]}"
     build_in "$build" --target "$program" -j "$(nproc)"
 fi
 
@@ -78,19 +99,34 @@ no_desktop() {
     return 1
 }
 
+# Whether a window can open at all, before the program starts: a desktop
+# that goes away during the run is the program's to report, not this.
+desktop_missing=$(no_desktop) || desktop_missing=""
+
 cd "$build/bin"
 if [ -n "$without_data" ]; then
     # The program reads its data from the folder it starts in: an empty one
     # of its own leaves the learner's files where they are, untouched.
-    . "$root/tools/lib/at_exit.sh"
     empty=$(mktemp -d /tmp/lesson-run-XXXXXX)
     at_exit "rm -rf '$empty'"
     cd "$empty"
     say running_without_data "$program" "$data"
 fi
 status=0
-"$build/bin/$program" || status=$?
-if [ $status -ne 0 ] && reason=$(no_desktop); then
-    say no_desktop "$reason"
+if [ -n "$debugger" ]; then
+    run_child gdb -q -batch -x "$root/tools/lib/backtrace.gdb" --args "$build/bin/$program" || status=$?
+else
+    run_child "$build/bin/$program" || status=$?
+fi
+if [ $status -gt 128 ] && signal=$(kill -l $((status - 128)) 2>/dev/null); then
+    # Ended by a signal: a crash, most often. Ctrl-C and a closed pipe
+    # (run.sh | head) are the person's doing, and say nothing.
+    case $signal in
+    INT | PIPE) ;;
+    SEGV | ABRT | FPE | BUS | ILL | TRAP | KILL | TERM) say program_signal "$program" "$signal" "$(message "signal_$signal")" ;;
+    *) say program_signal "$program" "$signal" "$(message signal_other)" ;;
+    esac
+elif [ $status -ne 0 ] && [ -n "$desktop_missing" ]; then
+    say no_desktop "$desktop_missing"
 fi
 exit $status

@@ -54,7 +54,8 @@ done
 #               it; "-": it tests the build of a lane before it; a command of
 #               tools/: that command configures and builds
 #   tests       the test preset that picks its tests by their labels
-#   needs       the package groups it installs first (lane_packages), and the
+#   needs       the package groups it needs (lane_packages: those of every
+#               lane to run are installed before the first), and the
 #               variables that must name source archives, in capitals
 #   runner      the function below that runs it
 lane_table='
@@ -63,22 +64,31 @@ sanitize |      | sanitize                         | sanitize | desktop         
 wayland  | fast | -                                | wayland  | desktop wayland            | wayland_lane
 allegro  |      | test, Allegro from the archive   | version  | desktop ALLEGRO_SOURCES    | ctest_lane
 windows  |      | tools/build-windows.sh           | windows  | desktop mingw wine ALLEGRO_SOURCES | windows_lane
-web      |      | tools/build-web.sh               | -        | desktop emscripten chromium ALLEGRO_SOURCES SDL_SOURCE | web_lane
-web-assertions | | tools/build-web.sh --assertions | -     | desktop emscripten chromium ALLEGRO_SOURCES SDL_SOURCE | web_assertions_lane
+web      |      | tools/build-web.sh               | -        | desktop emscripten chromium firefox webkit npm ALLEGRO_SOURCES SDL_SOURCE | web_lane
+web-assertions | | tools/build-web.sh --assertions | -     | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | web_assertions_lane
 '
 
-# lane_packages <group>: installs one group of a lane's needs.
+# lane_packages <group>: need_packages's arguments for one group of a
+# lane's needs, added to lane_needs: all are asked for at once, before the
+# first lane, so that without root there is one line to type.
+lane_needs=()
 lane_packages() {
+    case " ${lane_groups:-} " in *" $1 "*) return 0 ;; esac
+    lane_groups="${lane_groups:-} $1"
     case $1 in
     desktop)
-        need_packages --for for_tests $build_packages $test_packages
+        lane_needs+=(--for for_tests $build_packages $test_packages)
         # The gallery's test frames its pictures with a window manager.
-        need_packages --no-recommends --for for_gallery_frames $window_manager_packages ;;
-    wayland) need_packages --no-recommends --for for_wayland_tests $wayland_packages $window_manager_packages ;;
-    mingw) need_packages --no-recommends --for for_windows $windows_packages ;;
-    wine) need_packages --no-recommends --for for_windows_tests $wine_packages ;;
-    emscripten) need_packages --no-recommends --for for_web $web_packages ;;
-    chromium) need_packages --no-recommends --for for_web_tests $browser_packages ;;
+        lane_needs+=(--no-recommends --for for_gallery_frames $window_manager_packages) ;;
+    wayland) lane_needs+=(--no-recommends --for for_wayland_tests $wayland_packages $window_manager_packages) ;;
+    mingw) lane_needs+=(--no-recommends --for for_windows $windows_packages) ;;
+    wine) lane_needs+=(--no-recommends --for for_windows_tests $wine_packages) ;;
+    emscripten) lane_needs+=(--no-recommends --for for_web $web_packages) ;;
+    chromium) lane_needs+=(--no-recommends --for for_web_tests $browser_packages) ;;
+    firefox) lane_needs+=(--no-recommends --for for_web_tests_firefox $firefox_packages) ;;
+    webkit) lane_needs+=(--no-recommends --for for_web_tests_webkit $webkit_packages) ;;
+    # The pages' tools and the web tests' driver come from npm.
+    npm) command -v npm >/dev/null || lane_needs+=(--for for_web_tests_driver nodejs npm) ;;
     *) echo "test.sh: no package group '$1'" >&2; exit 2 ;;
     esac
 }
@@ -284,6 +294,29 @@ run_lane() {
     summary+=("$(message test_summary_row "$lane" $((SECONDS - start)) "$(message test_lane_counts "$passed" "$failed")")")
 }
 
+# lane_skipped <needs>: the variable a lane needs that is not set, if any.
+lane_skipped() {
+    local need missing=""
+    for need in $1; do
+        case $need in
+        [A-Z]*) [ -n "${!need:-}" ] || missing="$need" ;;
+        esac
+    done
+    echo "$missing"
+}
+
+# Every package of every lane this run will run, asked for at once.
+while IFS='|' read -r lane lane_fast configures tests needs runner; do
+    lane=$(echo $lane)
+    [ -n "$lane" ] || continue
+    [ -z "$fast" ] || [ "$(echo $lane_fast)" = fast ] || continue
+    [ -z "$(lane_skipped "$needs")" ] || continue
+    for need in $needs; do
+        case $need in [a-z]*) lane_packages "$need" ;; esac
+    done
+done <<<"$lane_table"
+[ ${#lane_needs[@]} -eq 0 ] || need_packages "${lane_needs[@]}"
+
 while IFS='|' read -r lane lane_fast configures tests needs runner; do
     lane=$(echo $lane)
     [ -n "$lane" ] || continue
@@ -291,21 +324,13 @@ while IFS='|' read -r lane lane_fast configures tests needs runner; do
     tests=$(echo $tests)
     runner=$(echo $runner)
     configures=$(echo $configures)
-    missing=""
-    for need in $needs; do
-        case $need in
-        [A-Z]*) [ -n "${!need:-}" ] || missing="$need" ;;
-        esac
-    done
+    missing=$(lane_skipped "$needs")
     if [ -n "$missing" ]; then
         message test_lane_skipped "$lane" "$missing"
         message test_lane_counts 0 0
         summary+=("$(message test_summary_row "$lane" 0 "$(message test_lane_counts 0 0)")")
         continue
     fi
-    for need in $needs; do
-        case $need in [a-z]*) lane_packages "$need" ;; esac
-    done
     case $lane in
     allegro)
         for archive in $ALLEGRO_SOURCES; do

@@ -1,16 +1,27 @@
 # configure_build <build folder> [cmake option ...]: configures the build
-# folder for this tree. A build folder remembers the path of the tree it was
-# made for; after the tree has been moved or copied, its old cache would
-# point CMake at the old place, so it is cleared and the folder configured
-# afresh (the next build then builds everything once). Sourced by the
-# scripts that build.
-. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+# folder for this tree, when it needs it: a folder without a cache, one made
+# for another tree or with other options, one whose programs now include
+# another addon's header (the configure checks that the list names it).
+# Otherwise nothing is run here, and a rerun costs no configure: CMake's own
+# check, the build's first step, configures again when a file CMake read
+# has changed (a list, a CMakeLists.txt, a program's folder).
+#
+# A build folder remembers the path of the tree it was made for; after the
+# tree has been moved or copied, its old cache would point CMake at the old
+# place, so it is cleared and the folder configured afresh (the next build
+# then builds everything once). A new folder is made for Ninja when it is
+# installed (a rerun with nothing to build takes 0.1 s less than with make),
+# except for the cross builds, which keep make; a folder
+# that make was building is made afresh for Ninja, as a folder's generator
+# cannot change. Sourced by the scripts that build.
+. "${BASH_SOURCE[0]%/*}/messages.sh"
+. "${BASH_SOURCE[0]%/*}/at_exit.sh"
 
 configure_build() {
     local dir=$1
     shift
     local top
-    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    top=$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)
     refuse_unbuildable_path "$dir"
     if ! mkdir -p "$dir" 2>/dev/null || [ ! -w "$dir" ]; then
         say edges_read_only_build "$dir"
@@ -22,16 +33,72 @@ configure_build() {
     if ! flock -n "$dir" true; then
         say edges_waiting "$dir"
     fi
-    if [ -f "$dir/CMakeCache.txt" ]; then
-        local made_for
+    local cache="$dir/CMakeCache.txt" generator=() wanted=""
+    case " $* " in
+    *" -DCMAKE_TOOLCHAIN_FILE="*) ;;
+    *) command -v ninja >/dev/null 2>&1 && wanted=Ninja ;;
+    esac
+    if [ -f "$cache" ]; then
+        local made_for made_with
         # (CMake quotes a value that begins or ends with a blank: 'value'.)
-        made_for=$(sed -n "s/^CMAKE_HOME_DIRECTORY:INTERNAL=//; T; s/^'\\(.*\\)'\$/\\1/; p" "$dir/CMakeCache.txt")
+        made_for=$(sed -n "s/^CMAKE_HOME_DIRECTORY:INTERNAL=//; T; s/^'\\(.*\\)'\$/\\1/; p" "$cache")
+        made_with=$(sed -n "s/^CMAKE_GENERATOR:INTERNAL=//p" "$cache")
         if [ "$(realpath -m "$made_for")" != "$(realpath -m "$top")" ]; then
             say configured_elsewhere "$dir" "$made_for" "$top"
-            flock "$dir" rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+            flock "$dir" rm -rf "$cache" "$dir/CMakeFiles"
+        elif [ -n "$wanted" ] && [ "$made_with" = "Unix Makefiles" ]; then
+            say configured_for_make "$dir"
+            flock "$dir" rm -rf "$cache" "$dir/CMakeFiles" "$dir/Makefile"
+        elif [ -z "$wanted" ] && [ "$made_with" = Ninja ] && ! command -v ninja >/dev/null 2>&1; then
+            flock "$dir" rm -rf "$cache" "$dir/CMakeFiles" "$dir/build.ninja"
         fi
     fi
-    cmake_quietly flock "$dir" cmake -S "$top" -B "$dir" "$@"
+    [ -f "$cache" ] || [ -z "$wanted" ] || generator=(-G "$wanted")
+    if [ ${#generator[@]} -gt 0 ] || configure_needed "$dir" "$top" "$@"; then
+        cmake_quietly flock "$dir" cmake -S "$top" -B "$dir" "${generator[@]}" "$@" || return
+        addon_includes "$top" >"$dir/CMakeFiles/lessons-includes.txt"
+    fi
+}
+
+# configure_needed <build folder> <tree> [cmake option ...]: false when the
+# folder was configured with these options, and its programs include the
+# same addons' headers as then.
+configure_needed() {
+    local dir=$1 top=$2 option name value line
+    shift 2
+    local cache="$dir/CMakeCache.txt"
+    [ -f "$cache" ] || return 0
+    # Each option as the cache holds it (NAME:TYPE=VALUE); an option of
+    # another kind (a preset) always configures.
+    for option in "$@"; do
+        case $option in
+        -D*=*) ;;
+        *) return 0 ;;
+        esac
+        name=${option#-D}
+        value=${name#*=}
+        name=${name%%=*}
+        name=${name%%:*}
+        line=$(grep -m 1 "^$name:[A-Z]*=" "$cache") || return 0
+        line=${line#*=}
+        [ "$line" = "$value" ] || [ "$line" = "'$value'" ] || return 0
+    done
+    # The addons' headers that the programs include: the configure checks
+    # each against the list.
+    [ -f "$dir/CMakeFiles/lessons-includes.txt" ] || return 0
+    [ "$(addon_includes "$top")" = "$(cat "$dir/CMakeFiles/lessons-includes.txt")" ] || return 0
+    # A folder whose configure failed has no build file yet. Otherwise what
+    # changed since (a list, a CMakeLists.txt, a program's folder) is the
+    # build's business: CMake's own check, the build's first step,
+    # configures again when a file it read has changed.
+    [ -f "$dir/build.ninja" ] || [ -f "$dir/Makefile" ] || return 0
+    return 1
+}
+
+# addon_includes <tree>: the lines of the programs' sources that include an
+# addon's header, each after its file's name.
+addon_includes() {
+    grep -H '^#include *[<"]allegro5/allegro_' "$1"/programs/*/*.cpp "$1"/programs/*/*.h 2>/dev/null || true
 }
 
 # cmake_quietly <command ...>: runs a command that runs CMake ("cmake ...",
@@ -40,8 +107,11 @@ configure_build() {
 # returns the command's status.
 cmake_quietly() {
     local said status=0
-    said=$("$@" 2>&1 >/dev/null) || status=$?
-    [ -z "$said" ] || cmake_refusals <<<"$said" >&2
+    said=$(mktemp "${TMPDIR:-/tmp}/lesson-cmake-XXXXXX")
+    # (Through run_child, not inside $(...): a signal to the script stops it.)
+    run_child "$@" 2>"$said" >/dev/null || status=$?
+    [ ! -s "$said" ] || cmake_refusals <"$said" >&2
+    rm -f "$said"
     return $status
 }
 
@@ -79,7 +149,25 @@ cmake_refusals() {
 build_in() {
     local dir=$1
     shift
-    flock "$dir" cmake --build "$dir" "$@"
+    # Ninja's folder, with only targets and -j: ninja itself, which is what
+    # cmake --build would run, without the 30 ms CMake takes to start.
+    if [ -f "$dir/build.ninja" ]; then
+        local direct=() rest=("$@")
+        while [ ${#rest[@]} -gt 0 ]; do
+            case ${rest[0]}:${#rest[@]} in
+            --target:1 | -j:1) break ;;
+            --target:*) direct+=("${rest[1]}") ;;
+            -j:*) direct+=(-j "${rest[1]}") ;;
+            *) break ;;
+            esac
+            rest=("${rest[@]:2}")
+        done
+        if [ ${#rest[@]} -eq 0 ]; then
+            run_child env -C "$dir" flock "$dir" ninja "${direct[@]}"
+            return
+        fi
+    fi
+    run_child flock "$dir" cmake --build "$dir" "$@"
 }
 
 # The characters CMake or make cannot take in a folder's path, found by
@@ -113,4 +201,4 @@ refuse_unbuildable_path() {
 
 # Every command that builds sources this file first: a folder the build
 # cannot take is refused before anything is installed, built or written.
-refuse_unbuildable_path "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+refuse_unbuildable_path "$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)"

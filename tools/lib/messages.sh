@@ -70,9 +70,11 @@ fr[unexpected_argument]="argument en trop « %s »"
 
 # --- tools/run.sh -----------------------------------------------------------
 en[usage_run]="usage: tools/run.sh [program]   (sprite_bounce when none is named)
-       tools/run.sh --without-sheet [program]   (started without its data files, to see its error box)"
+       tools/run.sh --without-sheet [program]   (started without its data files, to see its error box)
+       tools/run.sh --gdb [program]   (started under the debugger gdb, which shows where it crashed)"
 fr[usage_run]="utilisation : tools/run.sh [programme]   (sprite_bounce si aucun n'est nommé)
-              tools/run.sh --without-sheet [programme]   (lancé sans ses fichiers de données, pour voir sa boîte d'erreur)"
+              tools/run.sh --without-sheet [programme]   (lancé sans ses fichiers de données, pour voir sa boîte d'erreur)
+              tools/run.sh --gdb [programme]   (lancé sous le débogueur gdb, qui montre où il a planté)"
 en[one_program]="one program at a time: '%s'"
 fr[one_program]="un seul programme à la fois : « %s »"
 en[no_program]="No program named '%s'. The programs are:"
@@ -91,6 +93,29 @@ en[no_x_server]="no X server runs on display %s"
 fr[no_x_server]="aucun serveur X ne tourne sur l'affichage %s"
 en[no_desktop]="No desktop could be reached (%s): start the program from a terminal of your desktop; see \"When something fails\" in README.md."
 fr[no_desktop]="Aucun bureau n'est joignable (%s) : lancez le programme depuis un terminal de votre bureau ; voir « Quand quelque chose échoue » dans README.fr.md."
+# A program ended by a signal: the signal, and what it most often means.
+en[program_signal]="%s ended on signal SIG%s: %s. See \"When a program crashes\" in README.md."
+fr[program_signal]="%s s'est arrêté sur le signal SIG%s : %s. Voir « Quand un programme plante » dans README.fr.md."
+en[signal_SEGV]="a segmentation fault, a read or a write outside the program's memory (a null or dangling pointer, an index out of bounds)"
+fr[signal_SEGV]="une erreur de segmentation, une lecture ou une écriture hors de la mémoire du programme (un pointeur nul ou périmé, un indice hors limites)"
+en[signal_ABRT]="aborted (a failed assertion, or abort())"
+fr[signal_ABRT]="abandon (une assertion fausse, ou abort())"
+en[signal_FPE]="an arithmetic error (an integer division by zero)"
+fr[signal_FPE]="une erreur arithmétique (une division entière par zéro)"
+en[signal_BUS]="a bus error (a memory access the machine cannot make)"
+fr[signal_BUS]="une erreur de bus (un accès à la mémoire que la machine ne peut pas faire)"
+en[signal_ILL]="an illegal instruction"
+fr[signal_ILL]="une instruction illégale"
+en[signal_TRAP]="a trap (a breakpoint, or __builtin_trap())"
+fr[signal_TRAP]="un piège (un point d'arrêt, ou __builtin_trap())"
+en[signal_KILL]="killed (by another program, or by the system when memory ran out)"
+fr[signal_KILL]="tué (par un autre programme, ou par le système faute de mémoire)"
+en[signal_TERM]="asked to end by another program"
+fr[signal_TERM]="un autre programme lui a demandé de finir"
+en[signal_other]="a signal the program does not handle"
+fr[signal_other]="un signal que le programme ne traite pas"
+en[for_debugger]="the debugger (gdb)"
+fr[for_debugger]="le débogueur (gdb)"
 
 # --- tools/lib/packages.sh --------------------------------------------------
 en[packages_missing_elsewhere]="These packages are missing: %s
@@ -126,6 +151,8 @@ fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
 # --- tools/lib/configure.sh -------------------------------------------------
 en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s."
 fr[configured_elsewhere]="%s avait été configuré pour %s ; il est configuré à nouveau pour %s."
+en[configured_for_make]="%s was made for make; it is made afresh for Ninja, which is installed and builds faster (everything is built once again)."
+fr[configured_for_make]="%s avait été fait pour make ; il est refait pour Ninja, qui est installé et construit plus vite (tout est reconstruit une fois)."
 
 # --- tools/lib/xvfb.sh, tools/lib/wayland.sh, tools/lib/programs.sh ----------
 en[xvfb_failed]="The virtual X server (Xvfb) did not start."

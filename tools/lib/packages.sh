@@ -13,7 +13,7 @@
 # a log file (build/packages.log), shown if the installation fails. When
 # another installation holds the package database (two commands at once), it
 # waits for it.
-. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+. "${BASH_SOURCE[0]%/*}/messages.sh"
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
 test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
@@ -38,30 +38,43 @@ firefox_packages="firefox-esr xvfb"
 webkit_packages="webkit2gtk-driver xvfb"
 
 need_packages() {
-    # The groups: what each is for, its apt-get options, its missing packages.
-    local whys=() options=() missing=()
+    # The groups: what each is for, its apt-get options, its packages, then
+    # those of them that are missing.
+    local whys=() options=() wanted=() missing=()
     local group=-1 no_recommends="" p
     while [ $# -gt 0 ]; do
         case $1 in
         --no-recommends) no_recommends=--no-install-recommends ;;
         --for)
             group=$((group + 1))
-            whys[group]=$2 options[group]=$no_recommends missing[group]=""
+            whys[group]=$2 options[group]=$no_recommends wanted[group]="" missing[group]=""
             no_recommends=""
             shift ;;
         *)
             if [ $group -lt 0 ] || [ -n "$no_recommends" ]; then
                 group=$((group + 1))
-                whys[group]=for_command options[group]=$no_recommends missing[group]=""
+                whys[group]=for_command options[group]=$no_recommends wanted[group]="" missing[group]=""
                 no_recommends=""
             fi
-            if ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; then
-                missing[group]+="${missing[group]:+ }$1"
-            fi ;;
+            wanted[group]+=" $1" ;;
         esac
         shift
     done
-    local all="" g
+    # One question to the package database for all of them (one dpkg-query
+    # a package took half a second a run; it fails when one of them is not
+    # even known); a package named by two groups is asked for by the first.
+    local installed asked=" " g
+    # shellcheck disable=SC2086 # one name a word
+    installed=" $(dpkg-query -W -f='${Package} ${Status}\n' ${wanted[*]} 2>/dev/null |
+        sed -n 's/^\([^ ]*\) .* ok installed$/\1/p' | tr '\n' ' ' || true)"
+    for g in "${!wanted[@]}"; do
+        for p in ${wanted[g]}; do
+            [[ $installed == *" $p "* || $asked == *" $p "* ]] && continue
+            asked+="$p "
+            missing[g]+="${missing[g]:+ }$p"
+        done
+    done
+    local all=""
     for g in "${!missing[@]}"; do
         all+="${missing[g]:+${all:+ }}${missing[g]}"
     done
@@ -86,7 +99,7 @@ need_packages() {
         fi
     fi
     local top log why
-    top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+    top=$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)
     mkdir -p "$top/build"
     log="$top/build/packages.log"
     for g in "${!missing[@]}"; do

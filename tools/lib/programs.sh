@@ -14,7 +14,8 @@
 #
 # A malformed line stops the script that sources this, with the reader's
 # message naming the line. On a machine without CMake yet, CMake is
-# installed first (tools/lib/packages.sh).
+# installed first (tools/lib/packages.sh), with the rest of what the
+# command needs when it says so in command_packages.
 . "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/configure.sh" # cmake_quietly: a refusal without CMake's frame
@@ -50,7 +51,15 @@ programs_read() {
     printf '%s\n' "$sum" >"$folder/programs.sh.sum.$$" && mv -f "$folder/programs.sh.sum.$$" "$folder/programs.sh.sum"
     . "$include"
 }
-command -v cmake >/dev/null 2>&1 || need_packages --for for_list cmake
+# Without CMake, a command that set command_packages (need_packages's
+# arguments, for all it needs) gets them all now, so that it asks once.
+if ! command -v cmake >/dev/null 2>&1; then
+    if [ -n "${command_packages+set}" ]; then
+        need_packages "${command_packages[@]}"
+    else
+        need_packages --for for_list cmake
+    fi
+fi
 programs_read || exit 1
 
 program_names() {

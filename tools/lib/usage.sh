@@ -2,7 +2,7 @@
 # messages.sh), then the calling script's usage (its $usage), on standard
 # error, and ends the script with status 2, the usual status for a command
 # given wrong arguments. Sourced by the commands.
-. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
+. "${BASH_SOURCE[0]%/*}/messages.sh"
 usage_error() {
     local what
     if [ -n "${en[$1]:-}" ]; then

@@ -12,7 +12,7 @@
 #                               recorded server, one line: "running PID" if
 #                               it still runs, "stale LOCK" if it has ended
 #                               and left its lock behind
-. "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
+. "${BASH_SOURCE[0]%/*}/at_exit.sh"
 x_servers_record() {
     # A run started inside another (a test of the runs themselves) writes
     # into the file of the one that started it, which checks them too.

@@ -1,9 +1,9 @@
 # Starts a private virtual X server on a free display number, exports
 # DISPLAY, and stops the server when the calling script exits, whatever
 # happens. Its screen is 1024 x 768 unless XVFB_SCREEN says otherwise. Sourced by gallery.sh and bench.sh.
-. "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/messages.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/x_servers.sh"
+. "${BASH_SOURCE[0]%/*}/at_exit.sh"
+. "${BASH_SOURCE[0]%/*}/messages.sh"
+. "${BASH_SOURCE[0]%/*}/x_servers.sh"
 xvfb_pid=""
 xvfb_fifo=$(mktemp -u /tmp/lesson-xvfb-XXXXXX)
 mkfifo -m 600 "$xvfb_fifo"
