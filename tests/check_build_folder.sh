@@ -86,6 +86,39 @@ else
     grep -v '^\[' "$work/include.log" | head -n 8 | sed 's/^/    /'
 fi
 cp "$work/main.cpp" "$main"
+# A teacher's update unpacked over the built tree keeps the archive's dates:
+# skeleton renamed skeleton2 in both lists and its folder, the lists dated
+# 2020. The rerun reads them by their content, configures and runs it.
+cp "$tree/programs/programs.list" "$tree/programs/startup.list" "$work/"
+sed -i 's/^skeleton /skeleton2 /' "$tree/programs/programs.list" "$tree/programs/startup.list"
+mv "$tree/programs/skeleton" "$tree/programs/skeleton2"
+touch -d 2020-01-01 "$tree/programs/programs.list" "$tree/programs/startup.list"
+code=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$tree/tools/run.sh" skeleton2 >/dev/null 2>"$work/renamed.log" || code=$?
+if ran $code "$work/renamed.log"; then
+    echo "ok an update with old dates: skeleton renamed skeleton2 was configured, built and ran"
+else
+    fail "an update with old dates: skeleton renamed skeleton2: status $code, said:"
+    grep -v '^\[' "$work/renamed.log" | head -n 8 | sed 's/^/    /'
+fi
+mv "$tree/programs/skeleton2" "$tree/programs/skeleton"
+cp "$work/programs.list" "$work/startup.list" "$tree/programs/"
+# The same with no folder renamed, only a line's text: CMake's own check,
+# which goes by dates, would not see it.
+run "$work/before-text.log" || true
+touch -d '1 minute ago' "$work/marker"
+touch -d "2 minutes ago" "$build/CMakeFiles/cmake.check_cache"
+sed -i 's/^\(skeleton | console | \)/\1image /' "$tree/programs/programs.list"
+touch -d 2020-01-01 "$tree/programs/programs.list"
+code=0
+run "$work/text.log" || code=$?
+if ran $code "$work/text.log" && configured "$work/marker" && grep -q '^skeleton | console | image' "$tree/programs/programs.list"; then
+    echo "ok an update with old dates: a line's addons changed, configured again, the program ran"
+else
+    fail "an update with old dates: a line's addons changed: status $code, configured: $(configured "$work/marker" && echo yes || echo no), said:"
+    grep -v '^\[' "$work/text.log" | head -n 8 | sed 's/^/    /'
+fi
+cp "$work/programs.list" "$tree/programs/"
 if command -v ninja >/dev/null 2>&1; then
     rm -rf "$build"
     cmake -S "$tree" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

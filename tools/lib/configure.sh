@@ -1,7 +1,8 @@
 # configure_build <build folder> [cmake option ...]: configures the build
 # folder for this tree, when it needs it: a folder without a cache, one made
 # for another tree or with other options, one whose programs now include
-# another addon's header (the configure checks that the list names it).
+# another addon's header (the configure checks that the list names it), one
+# whose lists of programs changed (by their content, whatever their dates).
 # Otherwise nothing is run here, and a rerun costs no configure: CMake's own
 # check, the build's first step, configures again when a file CMake read
 # has changed (a list, a CMakeLists.txt, a program's folder).
@@ -57,6 +58,7 @@ configure_build() {
     if [ ${#generator[@]} -gt 0 ] || configure_needed "$dir" "$top" "$@"; then
         cmake_quietly flock "$dir" cmake -S "$top" -B "$dir" "${generator[@]}" "$@" || return
         addon_includes "$top" >"$dir/CMakeFiles/lessons-includes.txt"
+        list_sum "$top" >"$dir/CMakeFiles/lessons-lists.sum"
     fi
 }
 
@@ -87,12 +89,22 @@ configure_needed() {
     # each against the list.
     [ -f "$dir/CMakeFiles/lessons-includes.txt" ] || return 0
     [ "$(addon_includes "$top")" = "$(cat "$dir/CMakeFiles/lessons-includes.txt")" ] || return 0
+    # The lists, by their content: CMake's own check goes by the files'
+    # dates, and a teacher's update unpacked over a built tree keeps the
+    # archive's older ones.
+    [ -f "$dir/CMakeFiles/lessons-lists.sum" ] || return 0
+    [ "$(list_sum "$top")" = "$(cat "$dir/CMakeFiles/lessons-lists.sum")" ] || return 0
     # A folder whose configure failed has no build file yet. Otherwise what
     # changed since (a list, a CMakeLists.txt, a program's folder) is the
     # build's business: CMake's own check, the build's first step,
     # configures again when a file it read has changed.
     [ -f "$dir/build.ninja" ] || [ -f "$dir/Makefile" ] || return 0
     return 1
+}
+
+# list_sum <tree>: a checksum of the two lists of programs.
+list_sum() {
+    cat "$1/programs/programs.list" "$1/programs/startup.list" 2>/dev/null | cksum
 }
 
 # addon_includes <tree>: the lines of the programs' sources that include an
