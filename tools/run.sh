@@ -44,7 +44,8 @@ fi
 data=$(program_field "$program" data)
 [ -z "$without_data" ] || [ -n "$data" ] || usage_error program_reads_no_data "$program"
 
-need_packages --for for_build $build_packages
+# (With the packages of the addons the list names: the build needs them all.)
+need_packages --for for_build $build_packages "${program_packages[@]}"
 build="$root/build/run"
 # A build folder that cannot be written (a read-only copy, a read-only
 # disk) cannot be configured or built; its program still runs if nothing
