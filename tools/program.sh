@@ -45,7 +45,9 @@ case $what in
 rename) [ $# -eq 2 ] || usage_error unexpected_argument "$3" ;;
 remove) [ $# -eq 1 ] || usage_error unexpected_argument "$2" ;;
 esac
-[ -n "$1" ] && { [ "$what" != rename ] || [ -n "$2" ]; } || usage_error edges_empty_name
+if [ -z "$1" ] || { [ "$what" = rename ] && [ -z "$2" ]; }; then
+    usage_error edges_empty_name
+fi
 
 programs=$root/programs
 list=$programs/programs.list
