@@ -56,7 +56,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Messages.cmake)
 # The Allegro that the browser and Windows builds make from its source has
 # image and primitives only (LESSONS_ALLEGRO_SOURCE_ADDONS,
 # cmake/AllegroFromSource.cmake).
-set(PROGRAM_ADDONS primitives image font ttf color audio acodec memfile physfs video)
+set(PROGRAM_ADDONS image primitives font ttf color audio acodec memfile physfs video)
 set(PROGRAM_ADDON_primitives "the al_draw_* shapes (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle...), after al_init_primitives_addon()")
 set(PROGRAM_ADDON_image "al_load_bitmap reads BMP pictures, after al_init_image_addon()")
 set(PROGRAM_ADDON_font "text: al_create_builtin_font, al_draw_text, al_draw_textf, al_load_font for bitmap fonts, after al_init_font_addon()")
