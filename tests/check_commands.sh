@@ -192,6 +192,11 @@ tools/build-windows.sh|a b|one archive
 bench/bench.sh|--only|--only needs a part
 bench/bench.sh|--only everything|no part named 'everything'
 bench/bench.sh|--quik|unknown option '--quik'
+tools/program.sh|frobnicate balle|unknown command 'frobnicate': new, rename or remove
+tools/program.sh|new|new needs a program's name
+tools/program.sh|rename balle|rename needs the program's name and its new one
+tools/program.sh|new balle --force|unknown option '--force'
+tools/program.sh|remove balle extra|unexpected argument 'extra'
 CASES
 
 # --- The other answers, in both languages ------------------------------------
@@ -207,12 +212,14 @@ while IFS='|' read -r how command arguments; do
     check_languages "$how" "$command" "${words[@]}"
 done <<'CASES'
 plain|tools/run.sh|--help
+plain|tools/program.sh|--help
 plain|tools/gallery.sh|--help
 plain|tools/build-web.sh|--help
 plain|tools/build-windows.sh|--help
 plain|bench/bench.sh|--help
 plain|tools/run.sh|nope
 plain|tools/gallery.sh|nope
+plain|tools/program.sh|remove nope
 here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
 here|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
 here|tools/build-windows.sh|allegro-5.2.11.3.tar.gz
@@ -223,6 +230,7 @@ no-root|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz
 no-root|bench/bench.sh|
 no-apt|tools/run.sh|skeleton
 quote|tools/run.sh|skeleton
+quote|tools/program.sh|new balle
 CASES
 
 # --- What some answers say --------------------------------------------------
