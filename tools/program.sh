@@ -173,7 +173,7 @@ new)
     mv -f "$list_new" "$list"
     mv -f "$startup_new" "$startup"
     write_readmes
-    say program_made "$name" "$name" "$name"
+    message program_made "$name" "$name" "$name"
     ;;
 rename)
     old=$1 name=$2
@@ -191,7 +191,7 @@ rename)
         [ ! -e "$root/docs/$picture" ] || mv "$root/docs/$picture" "$root/docs/$name${picture#"$old"}"
     done
     write_readmes
-    say program_renamed "$old" "$name"
+    message program_renamed "$old" "$name"
     ;;
 remove)
     name=$1
@@ -221,6 +221,6 @@ remove)
         fi
     done
     write_readmes
-    say program_removed "$name" "${kept#"$root/"}/"
+    message program_removed "$name" "${kept#"$root/"}/"
     ;;
 esac
