@@ -82,6 +82,7 @@ run_in() {
     here) cwd=$scratch/empty ;;
     quote) tree=$quoted ;;
     top) tree=$scratch/top cwd=$scratch/empty path=$scratch/no-root ;;
+    own) tree=$scratch/own path=$scratch/no-root ;;
     esac
     (cd "$cwd" && env -i HOME="$HOME" PATH="$path" "${settings[@]}" "$tree/$command" "$@" 2>&1)
     echo "status $?"
@@ -285,6 +286,21 @@ tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz| cmake liballegro5-dev g++-ming
 tools/gallery.sh|| cmake xvfb libgtest-dev openbox
 tools/run.sh|sprite_bounce| cmake liballegro-image5-dev
 CASES
+
+# The Debian package of each addon the list names goes into that line too:
+# here a program of the learner's that names font and ttf.
+mkdir -p "$scratch/own"
+cp -R "$root/tools" "$root/cmake" "$root/programs" "$root/README.md" "$root/README.fr.md" "$scratch/own/"
+(cd "$scratch/own" && LANG=C.UTF-8 tools/program.sh new ma_police font ttf >/dev/null)
+out=$(run_in LANG=C.UTF-8 own tools/run.sh ma_police)
+line=$(grep "su -c" <<<"$out" | head -n 1)
+if [[ " ${line//\'/ } " != *" liballegro-ttf5-dev "* ]] || [ "${out##*$'\n'}" != "status 1" ]; then
+    echo "FAIL: tools/run.sh ma_police (font ttf) without root does not ask for liballegro-ttf5-dev:"
+    sed 's/^/    /' <<<"$out"
+    status=1
+else
+    echo "ok tools/run.sh ma_police (font ttf) without root: asks for liballegro-ttf5-dev"
+fi
 
 # --- "--", an empty name, things that are not what they should be ----------
 
