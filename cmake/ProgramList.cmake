@@ -31,6 +31,11 @@
 #   cmake -DOUT=<folder> -P cmake/ProgramList.cmake
 #
 # does both, with no build: tools/lib/programs.sh runs it.
+#
+#   cmake -DNEW_NAME=<name> [-DNEW_ADDONS="<addon> ..."] -P cmake/ProgramList.cmake
+#
+# answers, by the rules the reader applies to a line, a name or an addon a
+# new program cannot take, writing nothing: tools/program.sh asks it first.
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.16) # the policies of the build, run as a script
