@@ -97,9 +97,9 @@ new_file() { # <variable> <beside file>: a scratch file's name
     printf -v "$1" '%s' "$made"
 }
 
-# The lines of a list, each line of <name> (its first field) passed through
-# <awk action>: "next" drops it, "rename" gives it the new name, keeping the
-# columns where they were when the new name fits.
+# The lines of a list, with each line of <name> (its first field) dropped,
+# or given the new name, its columns kept where they were when the new
+# name fits.
 edit_lines() { # <file> <name> drop|rename [new name]
     awk -v name="$2" -v action="$3" -v new="${4:-}" '
     {
