@@ -17,6 +17,10 @@ set(LESSONS_ALLEGRO_STATIC OFF)
 if(LESSONS_ALLEGRO_SOURCE AND (WIN32 OR EMSCRIPTEN))
   set(LESSONS_ALLEGRO_STATIC ON)
 endif()
+# The addons of programs.list that this build of Allegro makes (the options
+# below turn the others off): programs/CMakeLists.txt refuses, by its line, a
+# program that names another in the browser and Windows builds.
+set(LESSONS_ALLEGRO_SOURCE_ADDONS image primitives)
 
 # lessons_extract(<archive> <folder> <result variable>): unpacks an archive
 # into a folder with CMake's own tool, under a UTF-8 character type. The

@@ -31,6 +31,11 @@
 #   cmake -DOUT=<folder> -P cmake/ProgramList.cmake
 #
 # does both, with no build: tools/lib/programs.sh runs it.
+#
+#   cmake -DNEW_NAME=<name> [-DNEW_ADDONS="<addon> ..."] -P cmake/ProgramList.cmake
+#
+# answers, by the rules the reader applies to a line, a name or an addon a
+# new program cannot take, writing nothing: tools/program.sh asks it first.
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.16) # the policies of the build, run as a script
@@ -47,17 +52,46 @@ set(PROGRAM_SECTIONS "Start-up" "Loop" "Draw and show" "Teardown")
 set(PROGRAM_SECTION_MARK "^    // (@SECTION@) -+$")
 include(${CMAKE_CURRENT_LIST_DIR}/Messages.cmake)
 
-# The addons a program can name, each with what it brings. Every program has
-# the core library (the window, the keyboard and the mouse, bitmaps,
-# al_clear_to_color, al_draw_bitmap) and the native dialogs without naming
-# them; these are the other modules that every build here (Debian's Allegro,
-# Allegro built from its source, Windows, the web) provides.
-set(PROGRAM_ADDONS image primitives)
-set(PROGRAM_ADDON_image "al_load_bitmap reads BMP pictures, after al_init_image_addon()")
+# The addons a program can name, each with what it brings, and the Debian
+# package that has it (tools/run.sh installs the packages of the addons the
+# list names). Every program has the core library (the window, the keyboard
+# and the mouse, bitmaps, al_clear_to_color, al_draw_bitmap) and the native
+# dialogs without naming them; these are the library's other modules, as
+# Debian packages them. Each addon's header is allegro5/allegro_<addon>.h.
+# The Allegro that the browser and Windows builds make from its source has
+# image and primitives only (LESSONS_ALLEGRO_SOURCE_ADDONS,
+# cmake/AllegroFromSource.cmake).
+set(PROGRAM_ADDONS image primitives font ttf color audio acodec memfile physfs video)
 set(PROGRAM_ADDON_primitives "the al_draw_* shapes (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle...), after al_init_primitives_addon()")
+set(PROGRAM_ADDON_image "al_load_bitmap reads BMP pictures, after al_init_image_addon()")
+set(PROGRAM_ADDON_font "text: al_create_builtin_font, al_draw_text, al_draw_textf, al_load_font for bitmap fonts, after al_init_font_addon()")
+set(PROGRAM_ADDON_ttf "TrueType fonts: al_load_ttf_font (with font), after al_init_ttf_addon()")
+set(PROGRAM_ADDON_color "colours by name or by hue: al_color_name, al_color_hsv, al_color_html")
+set(PROGRAM_ADDON_audio "sound: al_install_audio, al_reserve_samples, al_play_sample, streams")
+set(PROGRAM_ADDON_acodec "al_load_sample reads WAV, FLAC, Ogg Vorbis files (with audio), after al_init_acodec_addon()")
+set(PROGRAM_ADDON_memfile "a block of memory opened as a file: al_open_memfile")
+set(PROGRAM_ADDON_physfs "files read from inside a .zip archive, through PhysicsFS: al_set_physfs_file_interface")
+set(PROGRAM_ADDON_video "video files (Ogg Theora): al_open_video, al_start_video (with audio), after al_init_video_addon()")
 # The same in French, for the messages (Messages.cmake).
-set(PROGRAM_ADDON_image_fr "al_load_bitmap lit les images BMP, après al_init_image_addon()")
 set(PROGRAM_ADDON_primitives_fr "les formes al_draw_* (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle…), après al_init_primitives_addon()")
+set(PROGRAM_ADDON_image_fr "al_load_bitmap lit les images BMP, après al_init_image_addon()")
+set(PROGRAM_ADDON_font_fr "le texte : al_create_builtin_font, al_draw_text, al_draw_textf, al_load_font pour les polices bitmap, après al_init_font_addon()")
+set(PROGRAM_ADDON_ttf_fr "les polices TrueType : al_load_ttf_font (avec font), après al_init_ttf_addon()")
+set(PROGRAM_ADDON_color_fr "les couleurs par leur nom ou leur teinte : al_color_name, al_color_hsv, al_color_html")
+set(PROGRAM_ADDON_audio_fr "le son : al_install_audio, al_reserve_samples, al_play_sample, les flux")
+set(PROGRAM_ADDON_acodec_fr "al_load_sample lit les fichiers WAV, FLAC, Ogg Vorbis (avec audio), après al_init_acodec_addon()")
+set(PROGRAM_ADDON_memfile_fr "un bloc de mémoire ouvert comme un fichier : al_open_memfile")
+set(PROGRAM_ADDON_physfs_fr "des fichiers lus dans une archive .zip, par PhysicsFS : al_set_physfs_file_interface")
+set(PROGRAM_ADDON_video_fr "les fichiers vidéo (Ogg Theora) : al_open_video, al_start_video (avec audio), après al_init_video_addon()")
+# The Debian package of each: the core's holds the modules that need no
+# other library.
+foreach(addon IN LISTS PROGRAM_ADDONS)
+  if(addon MATCHES "^(primitives|font|color|memfile)$")
+    set(PROGRAM_ADDON_${addon}_PACKAGE liballegro5-dev)
+  else()
+    set(PROGRAM_ADDON_${addon}_PACKAGE liballegro-${addon}5-dev)
+  endif()
+endforeach()
 
 # The fields of a line, in order, and how the READMEs name them (README.md
 # in English, README.fr.md in French): a refusal names a field as the
@@ -87,6 +121,12 @@ set(PROGRAM_FIELD_FR_gallery "les étapes de la galerie")
 set(PROGRAM_FIELD_FR_shows_fr "ce qu'il montre en français")
 set(PROGRAM_FIELD_FR_controls_fr "ses commandes en français")
 set(PROGRAM_FIELD_FR_try_fr "quoi essayer en français")
+
+# What tools/program.sh writes in each text of a new program's line, for
+# the learner to replace: the English texts, then the French ones. The
+# completeness check (tools/programs.cmake) names each text still to write.
+set(PROGRAM_TO_WRITE "(to write)")
+set(PROGRAM_TO_WRITE_FR "(à écrire)")
 
 # Names a program cannot take, as each would be a second build target of
 # that name: CMake's and make's own (all, clean, help...), and this
@@ -281,6 +321,65 @@ function(program_name_suggestion name out)
   set(${out} "${s}" PARENT_SCOPE)
 endfunction()
 
+# Why <name> cannot name a program, as the list's reader and
+# tools/program.sh say it: "'MaBalle' cannot name a program (the rule):
+# 'ma_balle' would do" in <out>, in French in <out>_fr, and the name that
+# would do in <out>_better; <out> empty when the name can be a program's.
+# The rule: lower-case letters without accents, digits and "_", a letter
+# first, no build target's name, no test's.
+function(program_name_refusal name out)
+  set(en "")
+  set(fr "")
+  program_name_suggestion("${name}" better)
+  if(NOT name MATCHES "^[a-z][a-z0-9_]*$")
+    set(en "'${name}' cannot name a program (a name is lower-case letters without accents, digits and \"_\", \
+and begins with a letter): '${better}' would do")
+    set(fr "« ${name} » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres \
+et « _ », et commence par une lettre) : « ${better} » irait")
+  elseif(name IN_LIST PROGRAM_RESERVED_NAMES OR name MATCHES "^cmake_")
+    set(en "'${name}' cannot name a program, as the build already has a target of that name: '${better}' would do")
+    set(fr "« ${name} » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : \
+« ${better} » irait")
+  elseif(name MATCHES "_test$")
+    set(en "'${name}' cannot name a program, as a name ending in \"_test\" is kept for the tests: '${better}' would do")
+    set(fr "« ${name} » ne peut pas nommer un programme, car un nom finissant par « _test » est gardé pour \
+les tests : « ${better} » irait")
+  endif()
+  set(${out} "${en}" PARENT_SCOPE)
+  set(${out}_fr "${fr}" PARENT_SCOPE)
+  set(${out}_better "${better}" PARENT_SCOPE)
+endfunction()
+
+# Why <addon> is none of the addons, as the list's reader and
+# tools/program.sh say it: "names the addon 'x' (y?), which is none of the
+# addons. Name them..." in <out> and <out>_fr, empty when it is one.
+function(program_addon_refusal addon out)
+  set(${out} "" PARENT_SCOPE)
+  set(${out}_fr "" PARENT_SCOPE)
+  if(addon IN_LIST PROGRAM_ADDONS)
+    return()
+  endif()
+  set(known "")
+  set(known_fr "")
+  set(guess "")
+  set(guess_fr "")
+  foreach(valid IN LISTS PROGRAM_ADDONS)
+    string(APPEND known "\n  ${valid}: ${PROGRAM_ADDON_${valid}}")
+    string(APPEND known_fr "\n  ${valid} : ${PROGRAM_ADDON_${valid}_fr}")
+    string(FIND "${valid}" "${addon}" found)
+    if(found EQUAL 0)
+      set(guess " (${valid}?)")
+      set(guess_fr " (${valid} ?)")
+    endif()
+  endforeach()
+  set(${out} "names the addon '${addon}'${guess}, which is none of the addons. \
+Name them separated by blanks, from:${known}
+(every program has the core library and the native dialogs without naming them)" PARENT_SCOPE)
+  set(${out}_fr "nomme le module « ${addon} »${guess_fr}, qui n'est aucun des modules. \
+Nommez-les séparés par des espaces, parmi :${known_fr}
+(chaque programme a le cœur de la bibliothèque et les dialogues natifs sans les nommer)" PARENT_SCOPE)
+endfunction()
+
 # The fields named as the READMEs name them: "a, b and c" in <out> (English)
 # and <out>_fr (French).
 function(program_field_words out)
@@ -338,28 +437,15 @@ function(read_program_list file)
       lessons_message(FATAL_ERROR
         "${at} has no name (its first field is empty): begin it with the program's name, the name of its folder under programs/."
         "${at_fr} n'a pas de nom (son premier champ est vide) : commencez-la par le nom du programme, celui de son dossier dans programs/.")
-    elseif(NOT name MATCHES "^[a-z][a-z0-9_]*$")
-      program_name_suggestion("${name}" better)
-      lessons_message(FATAL_ERROR
-        "${at}: '${name}' cannot name a program (a name is lower-case letters without accents, digits and \"_\", \
-and begins with a letter): '${better}' would do, for the line and for its folder programs/${better}/."
-        "${at_fr} : « ${name} » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres \
-et « _ », et commence par une lettre) : « ${better} » irait, pour la ligne et pour son dossier programs/${better}/.")
-    elseif(name IN_LIST PROGRAM_RESERVED_NAMES OR name MATCHES "^cmake_")
-      program_name_suggestion("${name}" better)
-      lessons_message(FATAL_ERROR
-        "${at}: '${name}' cannot name a program, as the build already has a target of that name: '${better}' would \
-do, for the line and for its folder programs/${better}/."
-        "${at_fr} : « ${name} » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : \
-« ${better} » irait, pour la ligne et pour son dossier programs/${better}/.")
-    elseif(name MATCHES "_test$")
-      program_name_suggestion("${name}" better)
-      lessons_message(FATAL_ERROR
-        "${at}: '${name}' cannot name a program, as a name ending in \"_test\" is kept for the tests: '${better}' \
-would do, for the line and for its folder programs/${better}/."
-        "${at_fr} : « ${name} » ne peut pas nommer un programme, car un nom finissant par « _test » est gardé pour \
-les tests : « ${better} » irait, pour la ligne et pour son dossier programs/${better}/.")
-    elseif(name IN_LIST names)
+    else()
+      program_name_refusal("${name}" refusal)
+      if(refusal)
+        lessons_message(FATAL_ERROR
+          "${at}: ${refusal}, for the line and for its folder programs/${refusal_better}/."
+          "${at_fr} : ${refusal_fr}, pour la ligne et pour son dossier programs/${refusal_better}/.")
+      endif()
+    endif()
+    if(name IN_LIST names)
       lessons_message(FATAL_ERROR
         "${list_name}, lines ${line_of_${name}} and ${line_${i}_LINE} both name the program ${name}: keep one of the two."
         "${list_name}, lignes ${line_of_${name}} et ${line_${i}_LINE} : les deux nomment le programme ${name} ; gardez-en une.")
@@ -429,27 +515,9 @@ copiez-y programs/template/main.cpp.")
         break()
       endif()
       set(addon "${word_${w}}")
-      if(NOT addon IN_LIST PROGRAM_ADDONS)
-        set(known "")
-        set(known_fr "")
-        set(guess "")
-        set(guess_fr "")
-        foreach(valid IN LISTS PROGRAM_ADDONS)
-          string(APPEND known "\n  ${valid}: ${PROGRAM_ADDON_${valid}}")
-          string(APPEND known_fr "\n  ${valid} : ${PROGRAM_ADDON_${valid}_fr}")
-          string(FIND "${valid}" "${addon}" found)
-          if(found EQUAL 0)
-            set(guess " (${valid}?)")
-            set(guess_fr " (${valid} ?)")
-          endif()
-        endforeach()
-        lessons_message(FATAL_ERROR
-          "${at} names the addon '${addon}'${guess}, which is none of the addons. \
-Name them separated by blanks, from:${known}
-(every program has the core library and the native dialogs without naming them)"
-          "${at_fr} nomme le module « ${addon} »${guess_fr}, qui n'est aucun des modules. \
-Nommez-les séparés par des espaces, parmi :${known_fr}
-(chaque programme a le cœur de la bibliothèque et les dialogues natifs sans les nommer)")
+      program_addon_refusal("${addon}" refusal)
+      if(refusal)
+        lessons_message(FATAL_ERROR "${at} ${refusal}" "${at_fr} ${refusal_fr}")
       endif()
       list(APPEND addons "${addon}")
     endforeach()
@@ -608,7 +676,21 @@ function(write_program_files folder)
   string(APPEND json "  \"sections\": ${sections},\n  \"section_mark\": ${mark},\n  \"programs\": [")
   set(sh "# ${banner}.\n")
   list(JOIN PROGRAM_NAMES " " names)
-  string(APPEND sh "program_list=(${names})\ndeclare -gA program_fields=(\n")
+  string(APPEND sh "program_list=(${names})\n")
+  # The Debian packages of the addons the list names, which the build needs
+  # to be configured (tools/run.sh installs them).
+  set(packages "")
+  foreach(name IN LISTS PROGRAM_NAMES)
+    foreach(addon IN LISTS PROGRAM_${name}_ADDONS)
+      list(APPEND packages ${PROGRAM_ADDON_${addon}_PACKAGE})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES packages)
+  list(JOIN packages " " packages)
+  program_quoted(sh "${PROGRAM_TO_WRITE}" to_write)
+  program_quoted(sh "${PROGRAM_TO_WRITE_FR}" to_write_fr)
+  string(APPEND sh "program_packages=(${packages})\nprogram_to_write=${to_write}\nprogram_to_write_fr=${to_write_fr}\n")
+  string(APPEND sh "declare -gA program_fields=(\n")
   set(h "// ${banner}.\n#ifndef PROGRAMS_H\n#define PROGRAMS_H\n\n#include <ostream>\n#include <string_view>\n\n")
   string(APPEND h "namespace programs\n{\n\n// One checked step of a program's start-up (programs/startup.list).\n")
   string(APPEND h "struct Step {\n    std::string_view program;\n    std::string_view call; // as main.cpp writes it; \"-\" for a check of its own\n")
@@ -652,6 +734,7 @@ function(write_program_files folder)
     string(APPEND sh "  [${name}.window]=${q}\n")
     program_quoted(sh "${PROGRAM_${name}_ERROR_TITLE}" q)
     string(APPEND sh "  [${name}.error_title]=${q}\n")
+    string(APPEND sh "  [${name}.line]=${PROGRAM_${name}_LINE}\n")
     if(PROGRAM_${name}_DATA)
       set(data true)
     else()
@@ -695,6 +778,23 @@ endfunction()
 
 # Run as a script: read the list beside this file's folder, write into OUT.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  # cmake -DNEW_NAME=<name> [-DNEW_ADDONS=<addon ...>] -P cmake/ProgramList.cmake
+  # checks a new program's name and addons by the list's rules, writing
+  # nothing: tools/program.sh asks it before it writes.
+  if(DEFINED NEW_NAME)
+    program_name_refusal("${NEW_NAME}" refusal)
+    if(refusal)
+      lessons_message(FATAL_ERROR "${refusal}." "${refusal_fr}.")
+    endif()
+    separate_arguments(addons UNIX_COMMAND "${NEW_ADDONS}")
+    foreach(addon IN LISTS addons)
+      program_addon_refusal("${addon}" refusal)
+      if(refusal)
+        lessons_message(FATAL_ERROR "${NEW_NAME} ${refusal}" "${NEW_NAME} ${refusal_fr}")
+      endif()
+    endforeach()
+    return()
+  endif()
   if(NOT OUT)
     lessons_message(FATAL_ERROR "usage: cmake -DOUT=<folder> -P cmake/ProgramList.cmake"
                     "utilisation : cmake -DOUT=<dossier> -P cmake/ProgramList.cmake")

@@ -83,6 +83,7 @@ run_in() {
     here) cwd=$scratch/empty ;;
     quote) tree=$quoted ;;
     top) tree=$scratch/top cwd=$scratch/empty path=$scratch/no-root ;;
+    own) tree=$scratch/own path=$scratch/no-root ;;
     esac
     (cd "$cwd" && env -i HOME="$HOME" PATH="$path" "${settings[@]}" "$tree/$command" "$@" 2>&1)
     echo "status $?"
@@ -194,6 +195,11 @@ tools/build-windows.sh|a b|one archive
 bench/bench.sh|--only|--only needs a part
 bench/bench.sh|--only everything|no part named 'everything'
 bench/bench.sh|--quik|unknown option '--quik'
+tools/program.sh|frobnicate balle|unknown command 'frobnicate': new, rename or remove
+tools/program.sh|new|new needs a program's name
+tools/program.sh|rename balle|rename needs the program's name and its new one
+tools/program.sh|new balle --force|unknown option '--force'
+tools/program.sh|remove balle extra|unexpected argument 'extra'
 CASES
 
 # --- The other answers, in both languages ------------------------------------
@@ -209,12 +215,14 @@ while IFS='|' read -r how command arguments; do
     check_languages "$how" "$command" "${words[@]}"
 done <<'CASES'
 plain|tools/run.sh|--help
+plain|tools/program.sh|--help
 plain|tools/gallery.sh|--help
 plain|tools/build-web.sh|--help
 plain|tools/build-windows.sh|--help
 plain|bench/bench.sh|--help
 plain|tools/run.sh|nope
 plain|tools/gallery.sh|nope
+plain|tools/program.sh|remove nope
 here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
 here|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
 here|tools/build-windows.sh|allegro-5.2.11.3.tar.gz
@@ -225,6 +233,7 @@ no-root|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz
 no-root|bench/bench.sh|
 no-apt|tools/run.sh|skeleton
 quote|tools/run.sh|skeleton
+quote|tools/program.sh|new balle
 CASES
 
 # --- What some answers say --------------------------------------------------
@@ -292,6 +301,21 @@ no-cmake|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz|-| c
 no-root|tools/test.sh|--fast|-| cmake xvfb libgtest-dev openbox mutter xwayland
 no-root|tools/test.sh||ALLEGRO_SOURCES=@/allegro-5.2.11.3.tar.gz SDL_SOURCE=@/SDL2-2.30.12.tar.gz| cmake xvfb openbox mutter g++-mingw-w64-x86-64 wine emscripten chromium firefox-esr webkit2gtk-driver nodejs npm
 CASES
+
+# The Debian package of each addon the list names goes into that line too:
+# here a program of the learner's that names font and ttf.
+mkdir -p "$scratch/own"
+cp -R "$root/tools" "$root/cmake" "$root/programs" "$root/README.md" "$root/README.fr.md" "$scratch/own/"
+(cd "$scratch/own" && LANG=C.UTF-8 tools/program.sh new ma_police font ttf >/dev/null)
+out=$(run_in LANG=C.UTF-8 own tools/run.sh ma_police)
+line=$(grep "su -c" <<<"$out" | head -n 1)
+if [[ " ${line//\'/ } " != *" liballegro-ttf5-dev "* ]] || [ "${out##*$'\n'}" != "status 1" ]; then
+    echo "FAIL: tools/run.sh ma_police (font ttf) without root does not ask for liballegro-ttf5-dev:"
+    sed 's/^/    /' <<<"$out"
+    status=1
+else
+    echo "ok tools/run.sh ma_police (font ttf) without root: asks for liballegro-ttf5-dev"
+fi
 
 # --- "--", an empty name, things that are not what they should be ----------
 

@@ -8,6 +8,10 @@
 # Then a table of a teacher's and a learner's changes to the list, in a
 # copy of the tree: each is read as typed, or answered before any build in
 # one line naming the line and what to change, in English and in French.
+# The same table asks tools/program.sh for what it must refuse, before it
+# writes anything. Last, a program made, renamed and removed with it, in a
+# copy of the tree in a folder named as a learner's may be: every list, the
+# READMEs, its folder and its pictures follow, and nothing is half written.
 #
 #   check_program_files.sh
 set -uo pipefail
@@ -104,6 +108,7 @@ for file in programs/programs.list programs/startup.list README.md README.fr.md;
 # The lines a case names: box_overlap's, the first with a letter outside
 # ASCII (é), the one a case adds at the end.
 box=$(grep -n '^box_overlap ' "$scratch/programs.list" | cut -d: -f1)
+skeleton=$(grep -n '^skeleton ' "$scratch/programs.list" | cut -d: -f1)
 accent=$(LC_ALL=C grep -n -m 1 '[^ -~]' "$scratch/programs.list" | cut -d: -f1)
 last=$(($(wc -l <"$scratch/programs.list") + 1))
 count=$(cd "$tree" && bash -c '. tools/lib/programs.sh && program_names' | wc -l)
@@ -116,12 +121,13 @@ line="| console | | | A ball. | Escape quits. | Try it. | a ball. | | Une balle.
 # unpacked over a built tree keeps them), or a folder made from the
 # template | the command: "list" (the names the commands read), "field P F"
 # (one field, given back as typed), "configure" (CMake's configure step),
-# "run P" (tools/run.sh P), "readmes" (cmake -P tools/programs.cmake) | the
-# one line it must write in English | and in French. (@box, @accent, @last:
+# "run P" (tools/run.sh P), "readmes" (cmake -P tools/programs.cmake),
+# "program ..." (tools/program.sh ...; made before: "new:N", a program N
+# made with it) | the one line it must write in English | and in French
+# (ending in @more: its first line, and more lines after it). (@box, @accent, @last:
 # those lines' numbers; @count: how many programs the list holds; @bar: a
 # "|".)
-while IFS='|' read -r what old new before how english french; do
-    [ -n "$what" ] || continue
+prepare() {
     rm -rf "$tree/build" "$scratch/configured" "$tree/programs/balle"
     [ ! -d "$tree/programs/box_overlap2" ] || mv "$tree/programs/box_overlap2" "$tree/programs/box_overlap"
     listed=$(cat "$scratch/programs.list")
@@ -135,7 +141,9 @@ while IFS='|' read -r what old new before how english french; do
     @latin1) iconv -f UTF-8 -t LATIN1 "$scratch/programs.list" >"$tree/programs/programs.list" ;;
     *)
         new=${new//@line/$line}
-        if [ -z "$old" ]; then
+        if [ -z "$old" ] && [ -z "$new" ]; then
+            : # (the list as it is)
+        elif [ -z "$old" ]; then
             printf '%s\n%s\n' "$listed" "$new" >"$tree/programs/programs.list"
         else
             printf '%s\n' "${listed/"$old"/"$new"}" >"$tree/programs/programs.list"
@@ -148,11 +156,18 @@ while IFS='|' read -r what old new before how english french; do
         mv "$tree/programs/box_overlap" "$tree/programs/box_overlap2"
         touch -d 2020-01-01 "$tree/programs/programs.list" "$tree/programs/startup.list" ;;
     folder:*) cp -R "$tree/programs/template" "$tree/programs/${before#folder:}" ;;
+    new:*) (cd "$tree" && LANG=C.UTF-8 tools/program.sh new "${before#new:}") >/dev/null 2>&1 ;;
     esac
+}
+while IFS='|' read -r what old new before how english french; do
+    [ -n "$what" ] || continue
+    prepare
     read -ra command <<<"$how"
     for language in en fr; do
+        # (A command that writes starts again from the same tree.)
+        [ "${command[0]}" != program ] || [ $language = en ] || prepare
         if [ $language = en ]; then locale=C.UTF-8 want=$english; else locale=fr_FR.UTF-8 want=$french; fi
-        want=${want//@box/$box} want=${want//@accent/$accent} want=${want//@last/$last}
+        want=${want//@box/$box} want=${want//@skeleton/$skeleton} want=${want//@accent/$accent} want=${want//@last/$last}
         want=${want//@count/$count} want=${want//@bar/|}
         # (The include written afresh for each case, but for the one of the
         # dates, and the READMEs as they were.)
@@ -165,8 +180,13 @@ while IFS='|' read -r what old new before how english french; do
             configure) . tools/lib/configure.sh && cmake_quietly cmake -S . -B "$SCRATCH/configured" ;;
             run) tools/run.sh "$2" ;;
             readmes) cmake -P tools/programs.cmake ;;
+            program) shift; tools/program.sh "$@" ;;
             esac' _ "${command[@]}" 2>&1)
         got=${got% }
+        # "@more": the answer goes on after its first line (a list, a next step).
+        if [[ $want == *@more ]]; then
+            want=${want%@more} got=$(head -n 1 <<<"$got")
+        fi
         if [ "${command[0]}" = field ] && [ "$got" != "$want" ]; then
             fail "$what ($locale): gives '$got', not '$want'"
         elif [ "$(wc -l <<<"$got")" -ne 1 ] || [[ $got != *"$want"* ]]; then
@@ -205,5 +225,91 @@ fields missing||balle @bar console @bar @bar @bar A ball. @bar Escape quits. @ba
 a folder with no line yet|||folder:balle|run balle|programs/balle/ has no line in programs/programs.list: add one (twelve fields, as "Changing a program" in README.md says) and its start-up to programs/startup.list.|programs/balle/ n'a pas de ligne dans programs/programs.list : ajoutez-en une (douze champs, comme le dit « Modifier un programme » dans README.fr.md) et son démarrage à programs/startup.list.
 the READMEs as the list has them|||-|readmes|-- README.md and README.fr.md already agree with programs/programs.list (@count programs): nothing to write.|-- README.md et README.fr.md s'accordent déjà avec programs/programs.list (@count programmes) : rien à écrire.
 the READMEs behind the list|Bring an edge exactly|Bring one edge exactly|-|readmes|-- Wrote README.md from programs/programs.list: the count, the table and the gallery of its @count programs.|-- README.md réécrit d'après programs/programs.list : le nombre, le tableau et la galerie de ses @count programmes.
+a new program's capital|||-|program new MaBalle|'MaBalle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'ma_balle' would do.|« MaBalle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « ma_balle » irait.
+a new program's accent|||-|program new élan|'élan' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'elan' would do.|« élan » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « elan » irait.
+a new program's digit first|||-|program new 2balle|'2balle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'balle2' would do.|« 2balle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « balle2 » irait.
+a new program named as the build's library|||-|program new common|'common' cannot name a program, as the build already has a target of that name: 'my_common' would do.|« common » ne peut pas nommer un programme, car la construction a déjà une cible de ce nom : « my_common » irait.
+a new program named as a test|||-|program new balle_test|'balle_test' cannot name a program, as a name ending in "_test" is kept for the tests: 'balle_demo' would do.|« balle_test » ne peut pas nommer un programme, car un nom finissant par « _test » est gardé pour les tests : « balle_demo » irait.
+a new program's wrong addon|||-|program new balle fnt|balle names the addon 'fnt', which is none of the addons. Name them separated by blanks, from:@more|balle nomme le module « fnt », qui n'est aucun des modules. Nommez-les séparés par des espaces, parmi :@more
+a new program named as a listed one|||-|program new box_overlap|There is a program named box_overlap already (line @box of programs/programs.list): choose another name.|Il y a déjà un programme nommé box_overlap (ligne @box de programs/programs.list) : choisissez un autre nom.
+a new program over a folder of the learner's|||folder:balle|program new balle|programs/balle/ exists already, with no line in programs/programs.list: choose another name, or move that folder away first.|programs/balle/ existe déjà, sans ligne dans programs/programs.list : choisissez un autre nom, ou déplacez d'abord ce dossier.
+a new program|||-|program new balle font|Made balle: programs/balle/ from the template, its line in programs/programs.list and its start-up in programs/startup.list; the READMEs list it.@more|balle est fait : programs/balle/ d'après le modèle, sa ligne dans programs/programs.list et son démarrage dans programs/startup.list ; les README le listent.@more
+a rename to a capital|||new:balle|program rename balle MaBalle|'MaBalle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'ma_balle' would do.|« MaBalle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « ma_balle » irait.
+a rename onto a listed program|||new:balle|program rename balle skeleton|There is a program named skeleton already (line @skeleton of programs/programs.list): choose another name.|Il y a déjà un programme nommé skeleton (ligne @skeleton de programs/programs.list) : choisissez un autre nom.
+a lesson renamed|||-|program rename sprite_bounce balle|sprite_bounce is one of the lessons, with tests of its own (tests/sprite_bounce_test.cpp): tools/program.sh renames and removes only programs of your own.|sprite_bounce est une des leçons, avec ses propres tests (tests/sprite_bounce_test.cpp) : tools/program.sh ne renomme et ne retire que vos propres programmes.
+a lesson removed|||-|program remove box_overlap|box_overlap is one of the lessons, with tests of its own (tests/box_overlap_test.cpp): tools/program.sh renames and removes only programs of your own.|box_overlap est une des leçons, avec ses propres tests (tests/box_overlap_test.cpp) : tools/program.sh ne renomme et ne retire que vos propres programmes.
+a program removed|||new:balle|program remove balle|Removed balle from programs/programs.list, programs/startup.list and the READMEs; its folder and its pictures are kept in build/removed/balle/ (delete it when you no longer need them).|balle est retiré de programs/programs.list, programs/startup.list et des README ; son dossier et ses images sont gardés dans build/removed/balle/ (effacez-le quand vous n'en avez plus besoin).
 CASES
+
+# --- A program of one's own: made, renamed and removed -----------------------
+
+# tools/program.sh in a folder named as a learner's may be (blanks, an
+# apostrophe, an accent), in English: after each command every file that
+# names the program says the same, and after the last the lists and the
+# READMEs are as they were.
+home="$scratch/Cours d'info/Projet n°1 (copie)"
+mkdir -p "$home"
+rm -rf "$tree/build" "$tree/programs/balle"
+cp "$scratch/startup.list" "$scratch/programs.list" "$tree/programs/"
+cp "$scratch/README.md" "$scratch/README.fr.md" "$tree/"
+cp -R "$tree/." "$home/"
+in_home() { (cd "$home" && env -i HOME="$HOME" PATH="$PATH" LANG=${language_of_home:-C.UTF-8} "$@" 2>&1); }
+names_in_home() { in_home bash -c '. tools/lib/programs.sh && program_names' | tr '\n' ' '; }
+same_as_before() { # <what was done>
+    local file
+    for file in programs/programs.list programs/startup.list README.md README.fr.md; do
+        cmp -s "$home/$file" "$scratch/${file##*/}" || fail "$1 changed $file"
+    done
+}
+
+# A command that fails half-way (here the template is missing, so its copy
+# fails) leaves every file as it was, and no scratch file behind.
+mv "$home/programs/template" "$scratch/template.away"
+in_home tools/program.sh new balle >/dev/null && fail "tools/program.sh new balle succeeded without the template"
+mv "$scratch/template.away" "$home/programs/template"
+same_as_before "a failed tools/program.sh new"
+left=$(find "$home/programs" -mindepth 1 -maxdepth 1 -name '.*')
+[ -z "$left" ] && [ ! -e "$home/programs/balle" ] || fail "a failed tools/program.sh new left: $left $(ls -d "$home/programs/balle" 2>/dev/null)"
+
+# new: its folder, its line with the font addon and its texts to write, the
+# template's three steps, its rows; the completeness check names the texts.
+out=$(in_home tools/program.sh new balle font) || fail "tools/program.sh new balle font failed: $out"
+row=$((count + 1))
+[[ " $(names_in_home)" == *" balle " ]] || fail "the list does not end with balle: $(names_in_home)"
+[ "$(in_home bash -c '. tools/lib/programs.sh && program_field balle addons')" = font ] || fail "balle's addons are not font"
+[ "$(in_home bash -c '. tools/lib/programs.sh && program_field balle shows')" = "(to write)" ] || fail "balle's text is not left to write"
+[ "$(in_home bash -c '. tools/lib/programs.sh && program_field balle try_fr')" = "(à écrire)" ] || fail "balle's French text is not left to write"
+[ "$(grep -c '^balle  *| ERREUR | al_' "$home/programs/startup.list")" -eq 3 ] || fail "balle has not the template's three start-up lines"
+[ "$(head -n 1 "$home/programs/balle/main.cpp")" = "// balle: one line on the technique this program shows." ] ||
+    fail "balle's main.cpp does not begin with its name: $(head -n 1 "$home/programs/balle/main.cpp")"
+for readme in README.md README.fr.md; do
+    grep -qF "| $row | \`balle\` (console) | [\`programs/balle/main.cpp\`]" "$home/$readme" || fail "$readme has no row $row for balle"
+done
+for case in "C.UTF-8|balle: its line in programs.list (line $last) still has what it shows, its controls, what to try, the gallery's caption, what it shows in French, its controls in French and what to try in French to write, in place of '(to write)' and '(à écrire)'" \
+            "fr_FR.UTF-8|balle : sa ligne de programs.list (ligne $last) a encore ce qu'il montre, ses commandes, quoi essayer, la légende de la galerie, ce qu'il montre en français, ses commandes en français et quoi essayer en français à écrire, à la place de « (to write) » et « (à écrire) »"; do
+    got=$(language_of_home=${case%%|*} in_home bash -c '. tools/lib/configure.sh && cmake_quietly cmake -DCHECK=ON -P tools/programs.cmake')
+    grep -qxF -- "${case#*|}" <<<"$got" || fail "the completeness check (${case%%|*}) does not say '${case#*|}', but:
+$got"
+done
+
+# rename: the folder, both lists, the first comment line, the pictures, the rows.
+touch "$home/docs/balle.png" "$home/docs/balle_error.png"
+out=$(in_home tools/program.sh rename balle rebond) || fail "tools/program.sh rename balle rebond failed: $out"
+[[ " $(names_in_home)" == *" rebond " && " $(names_in_home)" != *" balle "* ]] || fail "the list after the rename: $(names_in_home)"
+[ -d "$home/programs/rebond" ] && [ ! -e "$home/programs/balle" ] || fail "programs/balle/ was not renamed programs/rebond/"
+[ "$(grep -c '^rebond  *| ERREUR | al_' "$home/programs/startup.list")" -eq 3 ] && ! grep -q '^balle ' "$home/programs/startup.list" ||
+    fail "startup.list's lines were not renamed"
+[ "$(head -n 1 "$home/programs/rebond/main.cpp")" = "// rebond: one line on the technique this program shows." ] || fail "the first comment line was not renamed"
+[ -e "$home/docs/rebond.png" ] && [ -e "$home/docs/rebond_error.png" ] && [ ! -e "$home/docs/balle.png" ] || fail "the pictures were not renamed"
+for readme in README.md README.fr.md; do
+    grep -qF "| $row | \`rebond\` (console) |" "$home/$readme" && ! grep -qF '`balle`' "$home/$readme" ||
+        fail "$readme's rows were not renamed"
+done
+
+# remove: everything as before, its folder and pictures kept in build/removed/.
+out=$(in_home tools/program.sh remove rebond) || fail "tools/program.sh remove rebond failed: $out"
+same_as_before "new, rename and remove"
+[ ! -e "$home/programs/rebond" ] && [ -f "$home/build/removed/rebond/main.cpp" ] || fail "programs/rebond/ is not kept in build/removed/"
+[ -e "$home/build/removed/rebond/docs/rebond.png" ] && [ ! -e "$home/docs/rebond.png" ] || fail "rebond's pictures are not kept in build/removed/"
+[ $status -ne 0 ] || echo "ok: a program made, renamed and removed with tools/program.sh"
 exit $status

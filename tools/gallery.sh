@@ -49,7 +49,7 @@ if [ -n "$gallery" ] && { [ ! -f "$gallery" ] || [ ! -x "$gallery" ]; }; then
 fi
 # Everything at once, before the build: without root, one line to type.
 if [ -z "$gallery" ]; then
-    need_packages --for for_gallery $build_packages $test_packages \
+    need_packages --for for_gallery $build_packages "${program_packages[@]}" $test_packages \
         --no-recommends --for for_gallery_frames $window_manager_packages
 else
     need_packages --no-recommends --for for_gallery_frames $window_manager_packages

@@ -58,6 +58,8 @@ fi
 data=$(program_field "$program" data)
 [ -z "$without_data" ] || [ -n "$data" ] || usage_error program_reads_no_data "$program"
 
+# (With the packages of the addons the list names: the build needs them all.)
+[ ${#program_packages[@]} -eq 0 ] || command_packages+=(--for for_build "${program_packages[@]}")
 need_packages "${command_packages[@]}"
 build="$root/build/run"
 # A build folder that cannot be written (a read-only copy, a read-only

@@ -6,16 +6,18 @@
 // Files:   none, or the files it reads from the folder it is started in.
 // Loop:    no pause (it keeps one core busy), or paced by al_rest().
 //
-// To start a program from this template: copy this folder to
-// programs/<name>/, rename my_program above, and add its line to
-// programs/programs.list: twelve fields, separated by " | ": the name,
-// console or windowed, its addons (primitives for the al_draw_* shapes,
-// image for al_load_bitmap), its data files, what it shows, its controls,
-// what to try, the gallery's caption, the gallery's steps, and in French
-// what it shows, its controls and what to try. The list's header explains
-// each field. Then give its start-up steps their lines in
-// programs/startup.list (its header shows this template's three); README.md
-// says the rest.
+// To start a program from this template: tools/program.sh new <name>
+// [addon ...] copies this folder to programs/<name>/, puts the name in
+// place of my_program above, and adds its line to programs/programs.list:
+// twelve fields, separated by " | ": the name, console or windowed, its
+// addons (primitives for the al_draw_* shapes, image for al_load_bitmap,
+// font for text...), its data files, what it shows, its controls, what to
+// try, the gallery's caption, the gallery's steps, and in French what it
+// shows, its controls and what to try, each text left "(to write)" for you
+// to write. The list's header explains each field. Each step you check
+// gets its line in programs/startup.list (its header shows this template's
+// three, which the command adds). "Changing a program" in README.md, and
+// "Modifier un programme" in README.fr.md, say the rest.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"

@@ -117,6 +117,38 @@ fr[signal_other]="un signal que le programme ne traite pas"
 en[for_debugger]="the debugger (gdb)"
 fr[for_debugger]="le débogueur (gdb)"
 
+# --- tools/program.sh ---------------------------------------------------------
+en[usage_program]="usage: tools/program.sh new <name> [addon ...]   (a program of your own, from programs/template/)
+       tools/program.sh rename <name> <new name>
+       tools/program.sh remove <name>   (its folder and pictures kept in build/removed/)"
+fr[usage_program]="utilisation : tools/program.sh new <nom> [module ...]   (un programme à vous, fait du modèle programs/template/)
+              tools/program.sh rename <nom> <nouveau nom>
+              tools/program.sh remove <nom>   (son dossier et ses images gardés dans build/removed/)"
+en[unknown_subcommand]="unknown command '%s': new, rename or remove"
+fr[unknown_subcommand]="commande inconnue « %s » : new, rename ou remove"
+en[program_needs_names]="%s needs %s"
+fr[program_needs_names]="%s : il manque %s"
+en[program_one_name]="a program's name"
+fr[program_one_name]="le nom d'un programme"
+en[program_two_names]="the program's name and its new one"
+fr[program_two_names]="le nom du programme et son nouveau nom"
+en[program_exists]="There is a program named %s already (line %s of programs/programs.list): choose another name."
+fr[program_exists]="Il y a déjà un programme nommé %s (ligne %s de programs/programs.list) : choisissez un autre nom."
+en[program_folder_exists]="programs/%s/ exists already, with no line in programs/programs.list: choose another name, or move that folder away first."
+fr[program_folder_exists]="programs/%s/ existe déjà, sans ligne dans programs/programs.list : choisissez un autre nom, ou déplacez d'abord ce dossier."
+en[program_is_lesson]="%s is one of the lessons, with tests of its own (tests/%s_test.cpp): tools/program.sh renames and removes only programs of your own."
+fr[program_is_lesson]="%s est une des leçons, avec ses propres tests (tests/%s_test.cpp) : tools/program.sh ne renomme et ne retire que vos propres programmes."
+en[program_not_writable]="%s cannot be written, so nothing was changed: make it writable, or copy the project to a folder of your own."
+fr[program_not_writable]="%s ne peut pas être modifié, donc rien n'a été changé : rendez-le modifiable, ou copiez le projet dans un dossier à vous."
+en[program_made]="Made %s: programs/%s/ from the template, its line in programs/programs.list and its start-up in programs/startup.list; the READMEs list it.
+Next: write its texts on its line, in place of each \"(to write)\" and \"(à écrire)\", then tools/run.sh %s builds and starts it."
+fr[program_made]="%s est fait : programs/%s/ d'après le modèle, sa ligne dans programs/programs.list et son démarrage dans programs/startup.list ; les README le listent.
+Ensuite : écrivez ses textes sur sa ligne, à la place de chaque « (to write) » et « (à écrire) », puis tools/run.sh %s le construit et le lance."
+en[program_renamed]="Renamed %s to %s: its folder, its lines in programs/programs.list and programs/startup.list, its pictures in docs/ and the READMEs."
+fr[program_renamed]="%s est renommé %s : son dossier, ses lignes dans programs/programs.list et programs/startup.list, ses images dans docs/ et les README."
+en[program_removed]="Removed %s from programs/programs.list, programs/startup.list and the READMEs; its folder and its pictures are kept in %s (delete it when you no longer need them)."
+fr[program_removed]="%s est retiré de programs/programs.list, programs/startup.list et des README ; son dossier et ses images sont gardés dans %s (effacez-le quand vous n'en avez plus besoin)."
+
 # --- tools/lib/packages.sh --------------------------------------------------
 en[packages_missing_elsewhere]="These packages are missing: %s
 This command installs them on Debian or Ubuntu only; see \"Other systems\" in README.md for the others."

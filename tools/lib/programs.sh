@@ -6,6 +6,8 @@
 #
 #   program_names              every name, in the list's order, one a line
 #   program_count_word         how many there are, in English words ("eight")
+#   program_packages           (an array) the Debian packages of the addons
+#                              the list names, which the build needs
 #   program_known NAME         true if NAME is a program of the list
 #   program_field NAME FIELD   one field of NAME's line, by its name:
 #                              kind addons data shows controls try caption gallery
@@ -83,7 +85,7 @@ program_known() {
 
 program_field() {
     case $2 in
-    kind | addons | data | shows | controls | try | caption | gallery | shows_fr | controls_fr | try_fr | window | error_title) ;;
+    kind | addons | data | shows | controls | try | caption | gallery | shows_fr | controls_fr | try_fr | window | error_title | line) ;;
     *) say no_field "$2"; return 2 ;;
     esac
     program_known "$1" || return 0
