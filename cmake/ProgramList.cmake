@@ -9,6 +9,8 @@
 # PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS, _TRY,
 # _CAPTION, _GALLERY, and the French _SHOWS_FR, _CONTROLS_FR and _TRY_FR; from
 # the gallery's steps _WINDOW (its window's name) and _LOOP (ON or OFF); from
+# the "Loop:" line of its main.cpp's header _PACED (ON when it begins with
+# "paced": the loop rests in each pass, some 60 passes a second); from
 # startup.list _ERROR_TITLE and _STEPS (the numbers of its steps, each in
 # PROGRAM_STEP_<n>_CALL, _TEXT and _OWNER). A malformed line stops with a
 # message naming it: a field missing, a kind other than console or windowed,
@@ -58,6 +60,7 @@ set(PROGRAM_FIELDS name kind addons data shows controls try caption gallery show
 
 function(read_program_list file)
   get_filename_component(file "${file}" ABSOLUTE)
+  get_filename_component(programs_folder "${file}" DIRECTORY)
   file(STRINGS "${file}" lines REGEX "^[a-z]" ENCODING UTF-8)
   set(names "")
   set(field_names ${PROGRAM_FIELDS})
@@ -143,6 +146,15 @@ Nommez-les séparés par des espaces, parmi :${known_fr}
     endforeach()
     set(PROGRAM_${name}_WINDOW "${window}" PARENT_SCOPE)
     set(PROGRAM_${name}_LOOP ${loop} PARENT_SCOPE)
+    # Its pace, as its header says it ("// Loop:    paced by al_rest(...)").
+    set(paced OFF)
+    if(EXISTS "${programs_folder}/${name}/main.cpp")
+      file(STRINGS "${programs_folder}/${name}/main.cpp" pace REGEX "^// Loop: +paced" ENCODING UTF-8)
+      if(pace)
+        set(paced ON)
+      endif()
+    endif()
+    set(PROGRAM_${name}_PACED ${paced} PARENT_SCOPE)
   endforeach()
   set(PROGRAM_NAMES ${names} PARENT_SCOPE)
 
@@ -264,6 +276,7 @@ function(write_program_files folder)
   string(APPEND h "    bool data;                     // it reads data files, which the build puts beside it\n")
   string(APPEND h "    std::string_view window;       // its window's name: its title, or its own name\n")
   string(APPEND h "    bool loop;                     // it has a loop, which Escape ends\n")
+  string(APPEND h "    bool paced;                    // its loop rests each pass (its header: \"Loop:    paced ...\")\n")
   string(APPEND h "    std::string_view error_title;  // the title of its error box\n")
   string(APPEND h "    std::string_view gallery;      // the gallery's steps\n};\n\n")
   set(h_programs "inline constexpr Program list[] = {\n")
@@ -304,9 +317,14 @@ function(write_program_files folder)
     else()
       set(data false)
     endif()
+    if(PROGRAM_${name}_PACED)
+      set(paced true)
+    else()
+      set(paced false)
+    endif()
     program_quoted(cpp "${PROGRAM_${name}_WINDOW}" window)
     program_quoted(cpp "${PROGRAM_${name}_GALLERY}" gallery)
-    string(APPEND h_programs "    {\"${name}\", \"${PROGRAM_${name}_KIND}\", ${data}, ${window}, ${loop}, ${title}, ${gallery}},\n")
+    string(APPEND h_programs "    {\"${name}\", \"${PROGRAM_${name}_KIND}\", ${data}, ${window}, ${loop}, ${paced}, ${title}, ${gallery}},\n")
     set(step_separator "")
     foreach(n IN LISTS PROGRAM_${name}_STEPS)
       program_quoted(json "${PROGRAM_STEP_${n}_CALL}" call)
