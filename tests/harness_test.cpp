@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <unistd.h>
 
 using namespace harness;
@@ -53,9 +54,10 @@ TEST(InnerCase, DISABLED_FailsAfterItsProgramHasGone)
 // The program still runs at the end of the failed test.
 TEST(InnerCase, DISABLED_FailsWhileItsProgramStillRuns)
 {
-    // Never deleted: it must still run when the test ends. The kernel ends
-    // it with this test program (the harness asks it to).
-    auto *p = new Process("/bin/sh", stand_in("exec sleep 60"));
+    // Kept past the test's end, when it must still run: it goes when this
+    // test program ends.
+    static std::unique_ptr<Process> p;
+    p = std::make_unique<Process>("/bin/sh", stand_in("exec sleep 60"));
     for (int i = 0; i < 3000 && p->out().empty(); i++)
         sleep_for(0.01);
     ADD_FAILURE() << "failed on purpose";
