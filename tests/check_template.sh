@@ -101,21 +101,25 @@ bash tests/check_gallery.sh build/test/bin/gallery "${added[@]}" || fail "the ga
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 pattern="^(programs_complete$(printf '|program_%s' "${added[@]}"))\$"
-(cd build/test && ctest -R "$pattern" -j "$jobs" --output-on-failure) >"$scratch/ctest.log" 2>&1
-grep -q "^100% tests passed, 0 tests failed out of $((${#added[@]} + 1))\$" "$scratch/ctest.log" ||
-    { sed 's/^/    /' "$scratch/ctest.log"; fail "programs_complete and program_<name> with ${added[*]} added"; }
-echo "ok programs_complete and program_<name> for ${added[*]}"
+(cd build/test && ctest -R "$pattern" -j "$jobs" --output-on-failure) >"$scratch/ctest.log" 2>&1 || true
+if grep -q "^100% tests passed, 0 tests failed out of $((${#added[@]} + 1))\$" "$scratch/ctest.log"; then
+    echo "ok programs_complete and program_<name> for ${added[*]}"
+else
+    sed 's/^/    /' "$scratch/ctest.log"
+    fail "programs_complete and program_<name> with ${added[*]} added"
+fi
 # test program | its cases for one program (@: the program's name) | how many a program has at least
 while IFS='|' read -r program filter least; do
     [ -n "$program" ] || continue
     cases=""
     for name in "${added[@]}"; do cases+="${cases:+:}${filter//@/$name}"; done
-    if ! "build/test/bin/$program" --gtest_filter="$cases" >"$scratch/$program.log" 2>&1; then
+    code=0
+    "build/test/bin/$program" --gtest_filter="$cases" >"$scratch/$program.log" 2>&1 || code=$?
+    ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$scratch/$program.log")
+    if [ $code -ne 0 ]; then
         sed 's/^/    /' "$scratch/$program.log"
         fail "$program fails for ${added[*]}"
-    fi
-    ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$scratch/$program.log")
-    if [ "${ran:-0}" -lt $((least * ${#added[@]})) ]; then
+    elif [ "${ran:-0}" -lt $((least * ${#added[@]})) ]; then
         fail "$program ran ${ran:-0} cases for ${added[*]}, not $least each"
     else
         echo "ok $program: $ran cases for ${added[*]}"
