@@ -47,8 +47,10 @@ for name in my_game my_paced; do
     if [ ${#added[@]} -eq 2 ]; then
         sed -i -e 's|^// Loop: .*|// Loop:    paced by al_rest(1.0 / 60.0) after each flip: some 60 passes a second.|' \
             -e 's|^        al_flip_display();$|&\n        al_rest(1.0 / 60.0);|' "programs/$name/main.cpp"
-        grep -q '^        al_rest(1.0 / 60.0);$' "programs/$name/main.cpp" && grep -q '^// Loop:    paced' "programs/$name/main.cpp" ||
+        if ! grep -q '^        al_rest(1.0 / 60.0);$' "programs/$name/main.cpp" ||
+            ! grep -q '^// Loop:    paced' "programs/$name/main.cpp"; then
             fail "the template has no \"// Loop:\" line or no al_flip_display() in its loop to pace $name with"
+        fi
     fi
     echo "$name | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark | Une fenêtre vide pour commencer. | Échap quitte. | Changez-la." \
         >>programs/programs.list

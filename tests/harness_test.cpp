@@ -71,9 +71,9 @@ TEST(InnerCase, DISABLED_Passes)
 }
 
 struct Case {
-    const char *inner; // the DISABLED_ test run
-    bool failed;       // it fails
-    bool shown;        // what its program wrote is in its output
+    const char *inner;  // the DISABLED_ test run
+    bool failed;        // it fails
+    bool shown;         // what its program wrote is in its output
     const char *status; // how the harness names the program's state
 };
 
@@ -100,9 +100,9 @@ TEST_P(AfterAFailure, TheTestsOutputHoldsWhatItsProgramWrote)
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     self[length] = '\0';
-    Process inner(self, {.args = {"--gtest_also_run_disabled_tests",
-                                  std::string("--gtest_filter=InnerCase.DISABLED_") + c.inner},
-                         .hook = false});
+    Process inner(
+        self, {.args = {"--gtest_also_run_disabled_tests", std::string("--gtest_filter=InnerCase.DISABLED_") + c.inner},
+               .hook = false});
     auto status = inner.wait(120);
     ASSERT_TRUE(status.has_value()) << "the inner test still runs";
     std::string out = inner.out();
@@ -112,8 +112,7 @@ TEST_P(AfterAFailure, TheTestsOutputHoldsWhatItsProgramWrote)
         EXPECT_EQ(out.find(line) != std::string::npos, c.shown) << "\"" << line << "\" in:\n" << out;
     if (c.shown) {
         EXPECT_NE(out.find("--- /bin/sh (pid "), std::string::npos) << out;
-        EXPECT_NE(out.find(std::string(", ") + c.status + "), its standard error:\n==4242==ERROR"),
-                  std::string::npos)
+        EXPECT_NE(out.find(std::string(", ") + c.status + "), its standard error:\n==4242==ERROR"), std::string::npos)
             << out;
     }
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The folder of a Wine prefix's server. Sourced by tests/windows/run.sh,
 # which removes it when it stops the server, and by tools/test.sh, which
 # checks at its end that none was left.
