@@ -9,6 +9,8 @@
 # PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS, _TRY,
 # _CAPTION, _GALLERY, and the French _SHOWS_FR, _CONTROLS_FR and _TRY_FR; from
 # the gallery's steps _WINDOW (its window's name) and _LOOP (ON or OFF); from
+# its main.cpp _PACED (ON when its loop calls al_rest(): it rests in each
+# pass, some 60 passes a second); from
 # startup.list _ERROR_TITLE and _STEPS (the numbers of its steps, each in
 # PROGRAM_STEP_<n>_CALL, _TEXT and _OWNER), and _LINE, its line's number.
 # Every line that is not blank or a comment is read, each as its own text.
@@ -564,6 +566,21 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
     endforeach()
     set(PROGRAM_${name}_WINDOW "${window}" PARENT_SCOPE)
     set(PROGRAM_${name}_LOOP ${loop} PARENT_SCOPE)
+    # Its pace, as its code sets it: a loop ("for (;;)") that calls
+    # al_rest() rests in each pass, some 60 passes a second.
+    set(paced OFF)
+    if(EXISTS "${folder}/${name}/main.cpp")
+      file(READ "${folder}/${name}/main.cpp" code)
+      string(FIND "${code}" "for (;;)" loop_at)
+      if(loop_at GREATER_EQUAL 0)
+        string(SUBSTRING "${code}" ${loop_at} -1 code)
+        string(FIND "${code}" "al_rest(" rest_at)
+        if(rest_at GREATER_EQUAL 0)
+          set(paced ON)
+        endif()
+      endif()
+    endif()
+    set(PROGRAM_${name}_PACED ${paced} PARENT_SCOPE)
   endforeach()
   set(PROGRAM_NAMES ${names} PARENT_SCOPE)
 
@@ -699,6 +716,7 @@ function(write_program_files folder)
   string(APPEND h "    bool data;                     // it reads data files, which the build puts beside it\n")
   string(APPEND h "    std::string_view window;       // its window's name: its title, or its own name\n")
   string(APPEND h "    bool loop;                     // it has a loop, which Escape ends\n")
+  string(APPEND h "    bool paced;                    // its loop rests each pass (it calls al_rest())\n")
   string(APPEND h "    std::string_view error_title;  // the title of its error box\n")
   string(APPEND h "    std::string_view gallery;      // the gallery's steps\n};\n\n")
   set(h_programs "inline constexpr Program list[] = {\n")
@@ -740,9 +758,14 @@ function(write_program_files folder)
     else()
       set(data false)
     endif()
+    if(PROGRAM_${name}_PACED)
+      set(paced true)
+    else()
+      set(paced false)
+    endif()
     program_quoted(cpp "${PROGRAM_${name}_WINDOW}" window)
     program_quoted(cpp "${PROGRAM_${name}_GALLERY}" gallery)
-    string(APPEND h_programs "    {\"${name}\", \"${PROGRAM_${name}_KIND}\", ${data}, ${window}, ${loop}, ${title}, ${gallery}},\n")
+    string(APPEND h_programs "    {\"${name}\", \"${PROGRAM_${name}_KIND}\", ${data}, ${window}, ${loop}, ${paced}, ${title}, ${gallery}},\n")
     set(step_separator "")
     foreach(n IN LISTS PROGRAM_${name}_STEPS)
       program_quoted(json "${PROGRAM_STEP_${n}_CALL}" call)

@@ -80,7 +80,7 @@ run_in() {
     no-root) path=$scratch/no-root ;;
     no-apt) path=$scratch/no-apt ;;
     no-cmake) path=$scratch/no-cmake ;;
-    here) cwd=$scratch/empty ;;
+    here) cwd=$scratch/empty tree=$scratch/bare ;;
     quote) tree=$quoted ;;
     top) tree=$scratch/top cwd=$scratch/empty path=$scratch/no-root ;;
     own) tree=$scratch/own path=$scratch/no-root ;;
@@ -132,12 +132,18 @@ mkdir -p "$scratch/empty"
 # system's commands, less sudo, and two stand-ins.
 fake_machine() { # <folder> [command left out ...]
     local dir=$1 file
+    local -A seen=()
+    local links=()
     shift
     mkdir -p "$dir"
+    # One link a name, the first found; made by one ln (thousands of them).
     for file in /usr/bin/* /usr/sbin/* /bin/* /sbin/*; do
         case " sudo id dpkg-query $* " in *" ${file##*/} "*) continue ;; esac
-        [ -e "$dir/${file##*/}" ] || ln -s "$file" "$dir/${file##*/}"
+        [ -z "${seen[${file##*/}]:-}" ] || continue
+        seen[${file##*/}]=1
+        links+=("$file")
     done
+    ln -s -t "$dir" -- "${links[@]}"
     printf '#!/bin/sh\n[ "$1" = -u ] && { echo 1000; exit 0; }\nexec /usr/bin/id "$@"\n' >"$dir/id"
     printf '#!/bin/sh\nexit 1\n' >"$dir/dpkg-query"
     chmod +x "$dir/id" "$dir/dpkg-query"
@@ -149,15 +155,22 @@ fake_machine "$scratch/no-cmake" npm cmake
 # (Empty, but archives: the commands check that tar can read them.)
 tar -czf "$scratch/allegro-5.2.11.3.tar.gz" -T /dev/null
 tar -czf "$scratch/SDL2-2.30.12.tar.gz" -T /dev/null
+# The commands, the list and its reader (which the commands run) in a
+# folder of their own, with nothing else in its top folder: what lies in
+# the tree's own (the web build's archives, as the README says to put them)
+# changes no answer, and no command builds anything there.
+commands_tree() { # <folder>
+    # (The programs with their list, and its reader, which the commands run:
+    # it checks that each listed program has its folder.)
+    mkdir -p "$1"
+    cp -R "$root/tools" "$root/cmake" "$root/programs" "$1/"
+}
+commands_tree "$scratch/bare"
 # The commands in a folder whose path holds a double quote.
 quoted=$scratch/'Jeux "2D"'
-# (The programs with their list, and its reader, which the commands run:
-# it checks that each listed program has its folder.)
-mkdir -p "$quoted"
-cp -R "$root/tools" "$root/cmake" "$root/programs" "$quoted/"
+commands_tree "$quoted"
 # The commands with the two archives in their top folder, as the README says.
-mkdir -p "$scratch/top"
-cp -R "$root/tools" "$root/cmake" "$root/programs" "$scratch/top/"
+commands_tree "$scratch/top"
 tar -czf "$scratch/top/allegro-5.2.11.3.tar.gz" -T /dev/null
 tar -czf "$scratch/top/SDL2-2.30.12.tar.gz" -T /dev/null
 
@@ -205,7 +218,9 @@ CASES
 # --- The other answers, in both languages ------------------------------------
 
 # how | command | arguments
-#   plain    from the top folder          here    from an empty folder
+#   plain    from the top folder          here    from an empty folder, the
+#                                                 top folder holding nothing
+#                                                 but the commands and the list
 #   no-root  no root, no sudo, nothing installed (the line to type as root)
 #   no-apt   the same without apt-get     quote   the commands in a folder
 #                                                 whose path holds a '"'

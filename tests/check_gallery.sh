@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Runs the gallery into a temporary folder and checks its pictures: every
-# picture that programs.list asks for, at least the window's size, no strip
+# Runs the gallery into a temporary folder and checks its pictures (of
+# every program, or of those named): every picture that programs.list asks
+# for, at least the window's size, no strip
 # of words under it (the pictures serve both languages) but the lines a
 # program writes on its terminal, not one flat colour, and, unless the
 # program's window shows nothing by design ("dark"), not black where the
 # window is.
 #
-#   check_gallery.sh <gallery binary>
+#   check_gallery.sh <gallery binary> [program ...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # One locale for the programs and commands it runs, whatever the machine's:
@@ -15,10 +16,13 @@ unset LC_ALL LC_MESSAGES LANGUAGE
 export LANG=C.UTF-8
 . "$root/tools/lib/programs.sh"
 gallery=$1
+shift
+names=("$@")
+[ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
 out=$(mktemp -d /tmp/gallery-test-XXXXXX)
 trap 'rm -rf "$out"' EXIT
 
-"$root/tools/gallery.sh" --binary "$gallery" --out "$out"
+"$root/tools/gallery.sh" --binary "$gallery" --out "$out" -- "${names[@]}"
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
@@ -42,7 +46,7 @@ check_png() { # <file> <window must be lit: yes or no> <what it shows: window, s
     echo "ok $1 ${w}x${h}, $colours colours"
 }
 plain="" terminal=()
-for name in $(program_names); do
+for name in "${names[@]}"; do
     steps=", $(program_field "$name" gallery), "
     lit=yes
     case $steps in *", dark, "*) lit=no ;; esac
@@ -83,7 +87,8 @@ for name in $(program_names); do
     esac
 done
 # What a program wrote on its terminal goes under its caption: its picture is
-# higher than one with a caption alone.
+# higher than one with a caption alone (when one was taken).
+[ -n "$plain" ] || terminal=()
 for name in "${terminal[@]}"; do
     h=$(identify -format '%h' "$out/$name.png")
     base=$(identify -format '%h' "$out/$plain.png")

@@ -2,8 +2,9 @@
 # The presets an IDE offers, used from a clean copy of the tree as an IDE
 # does, in a folder whose name holds a blank and an apostrophe, as a
 # learner's may: each Linux preset configures and builds, the test presets
-# run tests (the routines' unit tests: the whole suite runs elsewhere), and
-# each test preset picks the tests its lane runs, by their labels.
+# run tests (one routine's unit test, a program of a single file: the whole
+# suite runs elsewhere, on the test preset's own build), and each test
+# preset picks the tests its lane runs, by their labels.
 #
 #   check_presets.sh
 set -euo pipefail
@@ -34,13 +35,13 @@ echo "ok run preset: build/run/bin"
 # every sanitized program at its start.
 for preset in test sanitize; do
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs" --target limiter_unit_test collision_test >/dev/null
-    if ! ctest --preset "$preset" -R 'limiter_unit_test|collision_test' >"$scratch/$preset.log" 2>&1; then
+    cmake --build --preset "$preset" -j "$jobs" --target collision_test >/dev/null
+    if ! ctest --preset "$preset" -R '^collision_test$' >"$scratch/$preset.log" 2>&1; then
         sed 's/^/    /' "$scratch/$preset.log"
         fail "ctest --preset $preset"
-    elif ! grep -q "100% tests passed, 0 tests failed out of 2" "$scratch/$preset.log"; then
+    elif ! grep -q "100% tests passed, 0 tests failed out of 1" "$scratch/$preset.log"; then
         sed 's/^/    /' "$scratch/$preset.log"
-        fail "ctest --preset $preset ran other than the two tests"
+        fail "ctest --preset $preset ran other than collision_test"
     else
         echo "ok $preset preset"
     fi

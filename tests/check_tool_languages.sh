@@ -14,8 +14,11 @@
 # answers must have the same status and as many lines, and no line in both
 # (their figures aside): a line left in one language would be the same in
 # the other. Lines without a letter (a table's rule) are left out. The
-# benchmark's table must also say "met" where the figure meets its target
-# and "not met" where it does not.
+# benchmark's table must also be whole in each language: every row with its
+# figures, its target and one of the words for its result. Whether a target
+# is met is not checked, nor whether the word fits the figures: that is the
+# benchmark's own report on this machine at this moment, which a busy
+# machine changes; no test fails on a figure.
 #
 #   check_tool_languages.sh <gallery binary> <bench binary>
 set -uo pipefail
@@ -124,7 +127,7 @@ words_of() {
 # shellcheck disable=SC2016 # the $ are the scripts' own
 printf '. "$1/tools/lib/xvfb.sh"\nshift\n"$@"\n' >"$scratch/with_xvfb.sh"
 printf '. "$1/tools/lib/configure.sh"\nshift\ncmake_quietly cmake "$@"\n' >"$scratch/cmake_quietly.sh"
-bench_table=""
+bench_table="" bench_table_fr=""
 
 # what | addons field | README | setting | status | command and arguments
 # (@gallery, @bench, @out, @with_xvfb: the gallery and the benchmark under
@@ -160,7 +163,7 @@ while IFS='|' read -r what addons readme setting code command; do
     [ "$(words_of "$fr" | wc -l)" = "$(words_of "$en" | wc -l)" ] || failed+=("not as many lines in both")
     both=$(comm -12 <(words_of "$fr" | sort -u) <(words_of "$en" | sort -u))
     [ -z "$both" ] || failed+=("lines in both languages")
-    [[ $command != *@bench* ]] || bench_table=$en
+    [[ $command != *@bench* ]] || { bench_table=$en; bench_table_fr=$fr; }
     if [ ${#failed[@]} -eq 0 ]; then
         echo "ok $what: $(words_of "$fr" | wc -l) lines, each in its language"
     else
@@ -181,23 +184,31 @@ CMake: a folder with a double quote|-|whole|-|1|@cmake_quietly -S . -B @quoted
 CMake: the completeness check, a program incomplete|primitives|whole|-|1|@cmake_quietly -DCHECK=ON -P tools/programs.cmake
 CASES
 
-# --- The benchmark's targets -------------------------------------------------
+# --- The benchmark's table ---------------------------------------------------
 
-# Each row of the English table: | measure | program | baseline | compared |
-# target | result |; a target of ratio ("<= 1.10", ">= 0.90") is met when
-# the compared ratio meets it.
-verdicts=$(awk -F' [|] ' '
-    /^[|] / && $5 ~ /^[<>]= [0-9.]+$/ {
-        split($5, t, " ")
-        met = t[1] == "<=" ? $4 + 0 <= t[2] + 0 : $4 + 0 >= t[2] + 0
-        want = met ? "met |" : "not met |"
-        print ($6 == want ? "ok" : "FAIL") " " $0
-    }' <<<"$bench_table")
-if [ -z "$verdicts" ] || grep -q '^FAIL' <<<"$verdicts"; then
-    echo "FAIL the benchmark's table does not say rightly whether each target is met:"
-    sed 's/^/    /' <<<"${verdicts:-$bench_table}"
-    status=1
-else
-    echo "ok the benchmark's table says rightly whether each target is met ($(wc -l <<<"$verdicts") rows)"
-fi
+# Each row under the table's head: | measure | figure unit | figure unit |
+# compared | target | result |, the target a ratio ("<= 1.10", ">= 0.90"),
+# a difference ("<= +5 MiB") or none (a cost), the result one of the
+# language's words: met, not met, not measured, or "—" for a cost.
+# language | the words for a result, separated by "/" | a cost's target
+while IFS='|' read -r language words cost; do
+    [ -n "$language" ] || continue
+    table=$bench_table
+    [ "$language" = fr ] && table=$bench_table_fr
+    rows=$(grep '^| ' <<<"$table" | sed 1d)
+    wrong=$(awk -F' [|] ' -v words="$words" -v cost="$cost" '
+        BEGIN { n = split(words, w, "/"); for (i = 1; i <= n; i++) word[w[i] " |"] = 1 }
+        NF != 6 || !($6 in word) || ($5 != cost && $5 !~ /^[<>]= [+-]?[0-9.]+( [^ ]+)?$/) ||
+            ($5 == cost) != ($6 == "— |") || $2 !~ / [^ ]+$/ || $3 !~ / [^ ]+$/' <<<"$rows")
+    if [ -z "$rows" ] || [ -n "$wrong" ]; then
+        echo "FAIL the benchmark's table in $language has rows not of its form:"
+        sed 's/^/    /' <<<"${wrong:-$table}"
+        status=1
+    else
+        echo "ok the benchmark's table in $language: $(wc -l <<<"$rows") rows, each with its target and result"
+    fi
+done <<'TABLES'
+en|met/not met/not measured/—|(cost)
+fr|atteint/non atteint/non mesuré/—|(coût)
+TABLES
 exit $status

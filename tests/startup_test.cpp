@@ -142,7 +142,18 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, StartupFailure, testing::ValuesIn(failable_steps()));
+// Each case is named by its program and the step's number among that
+// program's (sprite_bounce_step3), so that one program's cases can be
+// picked: --gtest_filter='*/sprite_bounce_step*'.
+std::string case_name(const testing::TestParamInfo<Step> &row)
+{
+    std::vector<Step> rows = failable_steps();
+    int number = 0;
+    for (size_t i = 0; i <= row.index && i < rows.size(); i++)
+        number += rows[i].program == row.param.program;
+    return test_name(std::string(row.param.program).c_str()) + "_step" + std::to_string(number);
+}
+INSTANTIATE_TEST_SUITE_P(EveryStep, StartupFailure, testing::ValuesIn(failable_steps()), case_name);
 
 // The text a program's step passes to fatal_error, from the list.
 std::string text_of(std::string_view program, std::string_view call)

@@ -92,9 +92,9 @@ std::vector<Lost> every_program()
 {
     std::vector<Lost> rows;
     for (const programs::Program &p : programs::list) {
-        // A loop paced by al_rest (its header's "Loop:" line) makes 60
-        // passes a second.
-        uint64_t most = !p.loop ? 0 : p.name == "sprite_bounce" ? 40 : 2000;
+        // A loop paced by al_rest (its header's "Loop:" line) makes some 60
+        // passes a second; one without a pause, thousands.
+        uint64_t most = !p.loop ? 0 : p.paced ? 40 : 2000;
         std::string first;
         for (const programs::Step &step : programs::steps)
             if (first.empty() && step.program == p.name && needs_the_server(step.call))

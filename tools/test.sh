@@ -32,6 +32,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/usage.sh"
 . "$root/tools/lib/at_exit.sh"
 . "$root/tools/lib/x_servers.sh"
+. "$root/tests/windows/wine_server.sh"
 
 usage=$(message test_usage)
 fast=""
@@ -219,6 +220,7 @@ x_servers_record
 status=0
 lane_pid=""
 summary=()
+windows_ran=""
 
 # stop_lane <signal>: sends the signal to the running lane's process group
 # (its runner, ctest, the test programs and what they started), waits until
@@ -339,7 +341,9 @@ while IFS='|' read -r lane lane_fast configures tests needs runner; do
             run_lane "$name" "$(message test_lane_allegro "$archive")" \
                 $runner "$name" "${configures%%,*}" "$tests" "$archive"
         done ;;
-    windows) run_lane "$lane" "$(message test_lane_windows "$newest")" $runner "$lane" - "$tests" ;;
+    windows)
+        windows_ran=yes
+        run_lane "$lane" "$(message test_lane_windows "$newest")" $runner "$lane" - "$tests" ;;
     web) run_lane "$lane" "$(message test_lane_web "$newest" "$SDL_SOURCE")" $runner "$lane" - "$tests" ;;
     web-assertions) run_lane "$lane" "$(message test_lane_web_assertions)" $runner "$lane" - "$tests" ;;
     *) run_lane "$lane" "$(message "test_lane_$lane")" $runner "$lane" "$configures" "$tests" ;;
@@ -359,4 +363,13 @@ while read -r state lock; do
     esac
     status=1
 done < <(x_servers_left)
+# Nor the folder of the Windows tests' Wine server (tests/windows/run.sh
+# removes it when it stops the server).
+if [ -n "$windows_ran" ]; then
+    wine_folder=$(wine_server_folder "$root/build/windows/wine-prefix")
+    if [ -n "$wine_folder" ] && [ -e "$wine_folder" ]; then
+        say test_wine_left "$wine_folder"
+        status=1
+    fi
+fi
 exit $status

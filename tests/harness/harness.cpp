@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <mutex>
 #include <pty.h>
 #include <sstream>
 #include <stdexcept>
@@ -143,7 +145,85 @@ std::string hook_path()
 
 // --- Processes -----------------------------------------------------------
 
-Process::Process(const std::string &program, Options options)
+// What the programs of a failed test wrote, in the test's output. Each
+// program started during a test is noted here in the order it started;
+// when it ends (its Process goes, and its folder with it), what it wrote is
+// kept in its place. If the test fails, the whole is printed after the
+// test's own lines, those still running included; if it passes, it is
+// forgotten.
+namespace
+{
+struct Started {
+    Process *running; // null once it has gone
+    std::string wrote;
+};
+std::mutex started_mutex;
+std::vector<Started> started_in_test;
+
+bool in_a_test()
+{
+    return testing::UnitTest::GetInstance()->current_test_info() != nullptr;
+}
+
+class ProgramsOfAFailedTest : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        std::lock_guard<std::mutex> lock(started_mutex);
+        started_in_test.clear();
+    }
+    void OnTestEnd(const testing::TestInfo &test) override
+    {
+        std::lock_guard<std::mutex> lock(started_mutex);
+        if (test.result()->Failed() && !started_in_test.empty()) {
+            std::string all = "What the programs of " + std::string(test.test_suite_name()) + "." + test.name() +
+                              " wrote (" + std::to_string(started_in_test.size()) + " run" +
+                              (started_in_test.size() == 1 ? "" : "s") + "):\n";
+            for (Started &s : started_in_test)
+                all += s.running ? s.running->what_it_wrote() : s.wrote;
+            std::cout << all << std::flush;
+        }
+        started_in_test.clear();
+    }
+};
+
+[[maybe_unused]] testing::TestEventListener *const programs_of_a_failed_test = [] {
+    auto *listener = new ProgramsOfAFailedTest;
+    testing::UnitTest::GetInstance()->listeners().Append(listener);
+    return listener;
+}();
+
+// A long text cut in its middle: its beginning (where a sanitizer's report
+// starts) and its end are what a reader needs.
+std::string cut(const std::string &text, size_t head, size_t tail)
+{
+    if (text.size() <= head + tail)
+        return text;
+    return text.substr(0, head) + "\n[... " + std::to_string(text.size() - head - tail) + " bytes left out ...]\n" +
+           text.substr(text.size() - tail);
+}
+} // namespace
+
+std::string Process::what_it_wrote()
+{
+    std::optional<int> status = pid_ > 0 ? wait(0) : std::nullopt;
+    std::string who = "--- " + program_ + " (pid " + std::to_string(pid_) + ", " +
+                      (status ? "status " + std::to_string(*status) : std::string("still running")) + ")";
+    std::string text;
+    auto stream = [&](const char *name, const std::string &wrote) {
+        if (wrote.empty())
+            return;
+        text += who + ", its " + name + ":\n" + wrote;
+        if (wrote.back() != '\n')
+            text += "\n";
+    };
+    stream("standard error", cut(err(), 48 * 1024, 8 * 1024));
+    stream("standard output", cut(out(), 4 * 1024, 4 * 1024));
+    stream("terminal", cut(terminal_output(), 4 * 1024, 4 * 1024));
+    return text.empty() ? who + ": wrote nothing\n" : text;
+}
+
+Process::Process(const std::string &program, Options options) : program_(program)
 {
     cwd_ = options.cwd.empty() ? dir_.file("cwd") : options.cwd;
     if (options.cwd.empty())
@@ -246,11 +326,24 @@ Process::Process(const std::string &program, Options options)
     }
     if (terminal_child >= 0)
         close(terminal_child);
+    if (in_a_test()) {
+        std::lock_guard<std::mutex> lock(started_mutex);
+        started_in_test.push_back({this, ""});
+    }
 }
 
 Process::~Process()
 {
     kill();
+    {
+        // What it wrote, kept for its test's end: its files go with it.
+        std::lock_guard<std::mutex> lock(started_mutex);
+        for (Started &s : started_in_test)
+            if (s.running == this) {
+                s.wrote = what_it_wrote();
+                s.running = nullptr;
+            }
+    }
     if (terminal_ >= 0)
         close(terminal_);
 }

@@ -83,7 +83,11 @@ struct Options {
 };
 
 // One run of a program. Standard output and standard error go to files; the
-// hook, when loaded, writes its records into log().
+// hook, when loaded, writes its records into log(). When the test that ran
+// it fails, what the program wrote (its standard error, which holds a
+// sanitizer's report, then its standard output) is printed in the test's
+// own output, whether the program still runs or has ended and its files
+// have gone: a failure that does not come back leaves its cause in the log.
 class Process
 {
   public:
@@ -97,6 +101,10 @@ class Process
     std::optional<int> wait(double seconds);
     bool running();
     void kill();
+
+    // What the program wrote, as a failed test prints it: its name, its
+    // process id and its status, then each stream that holds something.
+    std::string what_it_wrote();
 
     std::string out() const;              // everything written to standard output
     std::string terminal_output();        // what reached the terminal so far (Options::terminal)
@@ -132,6 +140,7 @@ class Process
 
   private:
     TempDir dir_;
+    std::string program_;
     std::string cwd_;
     int pid_ = -1;
     int terminal_ = -1;

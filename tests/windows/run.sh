@@ -38,7 +38,19 @@ export WINEPREFIX="$root/build/windows/wine-prefix"
 # would otherwise offer to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
-stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+# The server keeps its socket in a folder of its own, "wine-XXXXXX" under
+# $TMPDIR (or /tmp), which the prefix's file "wineserver" names and which
+# the server leaves behind when it stops: it goes with the server (and the
+# file with it: the next server makes a folder of a new name).
+. "$root/tests/windows/wine_server.sh"
+stop_wine() {
+    local folder
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    folder=$(wine_server_folder "$WINEPREFIX")
+    [ -z "$folder" ] || rm -rf "$folder"
+    rm -f "$WINEPREFIX/wineserver"
+}
 at_exit stop_wine
 # One server for the prefix's making and every program of the run, so that
 # each starts quickly.

@@ -1,0 +1,123 @@
+// The harness itself: when a test fails, what its programs wrote is in the
+// test's own output (a CI log holds nothing else), whether the program
+// still runs at the test's end or has ended and its folder has gone; when
+// the test passes, none of it.
+//
+// Each case runs this test program again on one of the DISABLED_ tests
+// below, which start a stand-in program that writes a sanitizer's report
+// on standard error, as a program of the sanitizer build does before it
+// ends with the sanitizer's status (86, as the sanitize test preset sets
+// it).
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <unistd.h>
+
+using namespace harness;
+
+namespace
+{
+
+// The stand-in: a report on standard error, a line on standard output, the
+// sanitizer's status.
+Options stand_in(const std::string &then = "exit 86")
+{
+    return {.args = {"-c", "echo '==4242==ERROR: LeakSanitizer: detected memory leaks' >&2; "
+                           "echo 'Direct leak of 40 byte(s) in 1 object(s) allocated from:' >&2; "
+                           "echo 'a line on standard output'; " +
+                               then},
+            .hook = false};
+}
+
+// The failure comes while the program's Process still lives, as after
+// "EXPECT_EQ(run.quit(), 0)".
+TEST(InnerCase, DISABLED_FailsWhileItsProgramIsThere)
+{
+    Process p("/bin/sh", stand_in());
+    EXPECT_EQ(p.wait(30), 0);
+}
+
+// The program has gone, with its folder, when the test fails.
+TEST(InnerCase, DISABLED_FailsAfterItsProgramHasGone)
+{
+    std::optional<int> status;
+    {
+        Process p("/bin/sh", stand_in());
+        status = p.wait(30);
+    }
+    EXPECT_EQ(status, 0);
+}
+
+// The program still runs at the end of the failed test.
+TEST(InnerCase, DISABLED_FailsWhileItsProgramStillRuns)
+{
+    // Kept past the test's end, when it must still run: it goes when this
+    // test program ends.
+    static std::unique_ptr<Process> p;
+    p = std::make_unique<Process>("/bin/sh", stand_in("exec sleep 60"));
+    for (int i = 0; i < 3000 && p->out().empty(); i++)
+        sleep_for(0.01);
+    ADD_FAILURE() << "failed on purpose";
+}
+
+// It passes: nothing of what its program wrote is shown.
+TEST(InnerCase, DISABLED_Passes)
+{
+    Process p("/bin/sh", stand_in());
+    EXPECT_EQ(p.wait(30), 86);
+}
+
+struct Case {
+    const char *inner;  // the DISABLED_ test run
+    bool failed;        // it fails
+    bool shown;         // what its program wrote is in its output
+    const char *status; // how the harness names the program's state
+};
+
+std::ostream &operator<<(std::ostream &out, const Case &c)
+{
+    return out << c.inner;
+}
+
+const Case cases[] = {
+    {"FailsWhileItsProgramIsThere", true, true, "status 86"},
+    {"FailsAfterItsProgramHasGone", true, true, "status 86"},
+    {"FailsWhileItsProgramStillRuns", true, true, "still running"},
+    {"Passes", false, false, ""},
+};
+
+class AfterAFailure : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(AfterAFailure, TheTestsOutputHoldsWhatItsProgramWrote)
+{
+    const Case &c = GetParam();
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    Process inner(
+        self, {.args = {"--gtest_also_run_disabled_tests", std::string("--gtest_filter=InnerCase.DISABLED_") + c.inner},
+               .hook = false});
+    auto status = inner.wait(120);
+    ASSERT_TRUE(status.has_value()) << "the inner test still runs";
+    std::string out = inner.out();
+    EXPECT_EQ(*status, c.failed ? 1 : 0) << out;
+    for (const char *line : {"==4242==ERROR: LeakSanitizer: detected memory leaks",
+                             "Direct leak of 40 byte(s) in 1 object(s) allocated from:", "a line on standard output"})
+        EXPECT_EQ(out.find(line) != std::string::npos, c.shown) << "\"" << line << "\" in:\n" << out;
+    if (c.shown) {
+        EXPECT_NE(out.find("--- /bin/sh (pid "), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string(", ") + c.status + "), its standard error:\n==4242==ERROR"), std::string::npos)
+            << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AfterAFailure, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case> &row) { return test_name(row.param.inner); });
+
+} // namespace
