@@ -193,6 +193,10 @@ tools/build-windows.sh|a b|one archive
 bench/bench.sh|--only|--only needs a part
 bench/bench.sh|--only everything|no part named 'everything'
 bench/bench.sh|--quik|unknown option '--quik'
+bench/web/bench.sh|--runs|--runs needs a number of runs
+bench/web/bench.sh|--runs 0 a b|--runs needs a number of runs, not '0'
+bench/web/bench.sh|--quik|unknown option '--quik'
+bench/web/bench.sh|a b c|two archives at most
 CASES
 
 # --- The other answers, in both languages ------------------------------------
@@ -212,6 +216,7 @@ plain|tools/gallery.sh|--help
 plain|tools/build-web.sh|--help
 plain|tools/build-windows.sh|--help
 plain|bench/bench.sh|--help
+plain|bench/web/bench.sh|--help
 plain|tools/run.sh|nope
 plain|tools/gallery.sh|nope
 here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
