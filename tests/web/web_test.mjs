@@ -69,7 +69,8 @@ let current = null; // the lesson a case opened last, for the report of a failur
 
 class Lesson {
   // `options`: viewport (puppeteer's, with hasTouch and isMobile for a
-  // phone), browser (another launch, such as the one without WebGL).
+  // phone), browser (another launch, such as the one without WebGL),
+  // beforeLoad (below).
   static async open(name, query = "", options = {}) {
     const lesson = new Lesson();
     current = lesson;
@@ -92,6 +93,10 @@ class Lesson {
           window.lessonKeyEvents.push(e);
         }, true);
     });
+    // `beforeLoad`: run in the page before its own scripts (not in WebKit,
+    // whose driver runs it once the page has loaded).
+    if (options.beforeLoad)
+      await lesson.page.evaluateOnNewDocument(options.beforeLoad);
     lesson.started = Date.now();
     await lesson.page.goto(`${base}/${name}.html${query}`);
     return lesson;
@@ -809,6 +814,39 @@ const cases = {
       });
       check(problem.includes("WebGL") && problem.includes(`tools/run.sh ${name}`),
             `${name}${l.suffix}: the page says "${problem}"`);
+    }
+    return run;
+  },
+
+  // --- The start ------------------------------------------------------------
+  // A page asks for its program's script and wasm while it is still being
+  // read (preloaded, each downloaded once), and makes no WebGL context of
+  // its own to find out whether the browser has WebGL: the program's, on
+  // its canvas, is the only one (a first context can start a whole graphics
+  // process: more than half a second in Chromium).
+  async start_up() {
+    const run = await Lesson.open("hello_window", "", { beforeLoad: () => {
+      window.lessonContexts = [];
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        window.lessonContexts.push(`${type} on ${this.id || "another canvas"}`);
+        return getContext.call(this, type, ...rest);
+      };
+    } });
+    await run.captureWhen((img) => countColour(img, red) === 800 * 600);
+    const files = await run.page.evaluate(() => performance.getEntriesByType("resource")
+      .filter((e) => /hello_window\.(js|wasm)$/.test(e.name))
+      .map((e) => ({ file: e.name.replace(/.*\//, ""), by: e.initiatorType })));
+    for (const file of ["hello_window.js", "hello_window.wasm"]) {
+      const got = files.filter((f) => f.file === file);
+      check(got.length === 1 && got[0].by === "link", `${file} was not preloaded once: ${JSON.stringify(got)}`);
+    }
+    if (engine === "webkit") {
+      console.log("  start_up: the contexts are not counted: WebDriver runs no script before the page's own");
+    } else {
+      const contexts = (await run.page.evaluate(() => window.lessonContexts)).filter((c) => /webgl/.test(c));
+      check(contexts.length > 0 && contexts.every((c) => c.endsWith(" on canvas")),
+            `the WebGL contexts asked for: ${JSON.stringify(contexts)}`);
     }
     return run;
   },
