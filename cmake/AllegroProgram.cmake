@@ -96,9 +96,13 @@ if(EMSCRIPTEN)
   # are named relative to the folder the link runs in, lesson_web_link_options()
   # below: CMake writes a link option's "$" as make's "$$" even where no
   # make reads it, so a folder such as "Mes jeux $1" would not be found.
+  # The link's optimiser works for size (-Oz, after the build type's -Os),
+  # and Emscripten's GL layer keeps no record of the errors it finds itself
+  # (GL_TRACK_ERRORS=0: glGetError still gives WebGL's own): both make the
+  # page lighter.
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
-      -sEXPORTED_RUNTIME_METHODS=FS)
+      -sEXPORTED_RUNTIME_METHODS=FS -Oz -sGL_TRACK_ERRORS=0)
   # The Closure compiler shortens the program's script (the names the page
   # and the shim share are kept: common/web/closure_externs.js).
   # tools/build-web.sh installs it from npm, names it in EM_CLOSURE_COMPILER
