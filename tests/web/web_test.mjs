@@ -820,7 +820,7 @@ const cases = {
 
   // --- The start ------------------------------------------------------------
   // A page asks for its program's script and wasm while it is still being
-  // read (preloaded, each downloaded once), and makes no WebGL context of
+  // read (each downloaded once), and makes no WebGL context of
   // its own to find out whether the browser has WebGL: the program's, on
   // its canvas, is the only one (a first context can start a whole graphics
   // process: more than half a second in Chromium).
@@ -834,12 +834,17 @@ const cases = {
       };
     } });
     await run.captureWhen((img) => countColour(img, red) === 800 * 600);
-    const files = await run.page.evaluate(() => performance.getEntriesByType("resource")
-      .filter((e) => /hello_window\.(js|wasm)$/.test(e.name))
-      .map((e) => ({ file: e.name.replace(/.*\//, ""), by: e.initiatorType })));
-    for (const file of ["hello_window.js", "hello_window.wasm"]) {
+    // Each file once, asked for before the page was all read: the script
+    // by its preload link, the wasm by the page's own request.
+    const files = await run.page.evaluate(() => {
+      const read = performance.getEntriesByType("navigation")[0].domInteractive;
+      return performance.getEntriesByType("resource").filter((e) => /hello_window\.(js|wasm)$/.test(e.name))
+        .map((e) => ({ file: e.name.replace(/.*\//, ""), by: e.initiatorType, early: e.startTime < read }));
+    });
+    for (const [file, by] of [["hello_window.js", "link"], ["hello_window.wasm", "fetch"]]) {
       const got = files.filter((f) => f.file === file);
-      check(got.length === 1 && got[0].by === "link", `${file} was not preloaded once: ${JSON.stringify(got)}`);
+      check(got.length === 1 && got[0].by === by && got[0].early,
+            `${file} was not asked for once, early, by the page: ${JSON.stringify(got)}`);
     }
     if (engine === "webkit") {
       console.log("  start_up: the contexts are not counted: WebDriver runs no script before the page's own");
