@@ -58,7 +58,19 @@ if(LESSONS_ALLEGRO_SOURCE)
   get_filename_component(key "${source}" NAME)
   string(REGEX REPLACE "\\.(tar\\.gz|tgz)$" "" key "${key}")
   if(EMSCRIPTEN)
-    string(APPEND key "-small") # built with other settings: a folder of its own
+    # The SDL2 port, with no dialog addon (the page draws the dialogs:
+    # common/web/). al_wait_for_event sleeps, so that it yields to the
+    # browser. Compiled for size, as a page downloads it, and without the
+    # library's log (WANT_RELEASE_LOGGING, on by default in its release
+    # builds: a page has no allegro.log to write, and its texts and calls
+    # weigh).
+    set(web_options -DALLEGRO_SDL=on -DWANT_NATIVE_DIALOG=off -DWANT_WAIT_EVENT_SLEEP=on -DWANT_RELEASE_LOGGING=off
+        "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG")
+    # Built with other settings, on that SDL2: a folder of its own, named by
+    # a digest of both.
+    string(SHA256 digest "${web_options};${LESSONS_SDL_PREFIX}")
+    string(SUBSTRING "${digest}" 0 8 digest)
+    string(APPEND key "-small-${digest}")
   endif()
   set(allegro_base "${CMAKE_BINARY_DIR}/allegro/${key}")
   set(allegro_prefix "${allegro_base}/install")
@@ -96,12 +108,7 @@ if(LESSONS_ALLEGRO_SOURCE)
       list(APPEND options -DSHARED=off)
     endif()
     if(EMSCRIPTEN)
-      # The SDL2 port, with no dialog addon (the page draws the dialogs:
-      # common/web/). al_wait_for_event sleeps, so that it yields to the
-      # browser.
-      list(APPEND options -DALLEGRO_SDL=on -DWANT_NATIVE_DIALOG=off -DWANT_WAIT_EVENT_SLEEP=on
-           # Compiled for size: a page downloads it.
-           "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
+      list(APPEND options ${web_options}
            "-DSDL2_INCLUDE_DIR=${LESSONS_SDL_PREFIX}/include/SDL2" "-DSDL2_LIBRARY=${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
     endif()
     set(log "${allegro_base}/build.log")

@@ -93,13 +93,16 @@ if(EMSCRIPTEN)
   # far lighter than with every function rewritten. The web tests run every
   # program's pausing paths (its loop, the box, al_rest, its end).
   # The files the link reads (the two lists, Closure's externs, the data)
-  # are named relative to the folder the link runs in, lesson_web_program()
+  # are named relative to the folder the link runs in, lesson_web_link_options()
   # below: CMake writes a link option's "$" as make's "$$" even where no
   # make reads it, so a folder such as "Mes jeux $1" would not be found.
+  # The link's optimiser works for size (-Oz, after the build type's -Os),
+  # and Emscripten's GL layer keeps no record of the errors it finds itself
+  # (GL_TRACK_ERRORS=0: glGetError still gives WebGL's own): both make the
+  # page lighter.
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
-      -sEXPORTED_RUNTIME_METHODS=FS
-      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit,--wrap=al_destroy_display")
+      -sEXPORTED_RUNTIME_METHODS=FS -Oz -sGL_TRACK_ERRORS=0)
   # The Closure compiler shortens the program's script (the names the page
   # and the shim share are kept: common/web/closure_externs.js).
   # tools/build-web.sh installs it from npm, names it in EM_CLOSURE_COMPILER
@@ -133,11 +136,9 @@ else()
   set(LESSON_PROGRAM_WARNINGS -Wno-conversion)
 endif()
 
-# A program for the web: the page's main() and the shim built in, the
-# program's main() renamed for it, and the link options above.
-function(lesson_web_program name)
-  target_sources(${name} PRIVATE $<TARGET_OBJECTS:web_shim>)
-  target_compile_definitions(${name} PRIVATE main=lesson_main)
+# The link options above, with the files they name, for a web target: the
+# lessons' and the web benchmark's bare SDL2 page (bench/web/).
+function(lesson_web_link_options name)
   file(RELATIVE_PATH web "${CMAKE_CURRENT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}/common/web")
   target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS}
                       "-sASYNCIFY_ONLY=@${web}/asyncify_only.json"
@@ -152,6 +153,17 @@ function(lesson_web_program name)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
                ${PROJECT_SOURCE_DIR}/common/web/asyncify_only.json ${PROJECT_SOURCE_DIR}/common/web/library_functions.json
                ${PROJECT_SOURCE_DIR}/common/web/closure_externs.js)
+endfunction()
+
+# A program for the web: the page's main() and the shim built in, the
+# program's main() renamed for it, the state reads, exit() and the
+# display's end wrapped by the shim, and the link options above.
+function(lesson_web_program name)
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:web_shim>)
+  target_compile_definitions(${name} PRIVATE main=lesson_main)
+  target_link_options(${name} PRIVATE
+                      "-Wl,--wrap=al_get_keyboard_state,--wrap=al_get_mouse_state,--wrap=exit,--wrap=al_destroy_display")
+  lesson_web_link_options(${name})
 endfunction()
 
 function(allegro_addon addon)

@@ -9,17 +9,23 @@
 # SDL2 is built once per build folder, archive and settings, then reused.
 set(LESSONS_SDL_SOURCE "" CACHE FILEPATH "An SDL2 source archive (.tar.gz) to build SDL2 for the web from (web builds only)")
 
-# The settings, part of the folder's name: other settings, another build.
-# Small: compiled for size, and without the parts of SDL that Allegro does
-# not use on a page (its 2D renderer, haptic feedback, HID joysticks, power,
-# locale, URLs, the dummy and disk drivers). Allegro starts every other
-# subsystem (audio, joystick and sensor too), so those stay.
+# The settings, part of the folder's name (a digest of them): other
+# settings, another build. Small: compiled for size, and without the parts
+# of SDL that Allegro does not use on a page (its 2D renderer, haptic
+# feedback, HID joysticks, power, locale, URLs, the dummy and disk drivers).
+# Allegro starts every other subsystem (audio, joystick and sensor too), so
+# those stay. SDL_LEAN_AND_MEAN, SDL's own switch, leaves out its surface
+# blitters between pixel formats, RLE and YUV: Allegro's port draws
+# through OpenGL ES, and hands SDL surfaces only for a window icon or a
+# mouse cursor, in the format SDL keeps them in (a plain copy, which stays).
 set(lessons_sdl_options
-    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG"
+    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DSDL_LEAN_AND_MEAN=1"
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
     -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
     -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF)
-set(lessons_sdl_key_suffix "-small")
+string(SHA256 lessons_sdl_key_suffix "${lessons_sdl_options};")
+string(SUBSTRING "${lessons_sdl_key_suffix}" 0 8 lessons_sdl_key_suffix)
+set(lessons_sdl_key_suffix "-small-${lessons_sdl_key_suffix}")
 
 # The results of SDL2's configure checks, kept for one archive, compiler and
 # set of settings (named on the file's first line): the configure step runs

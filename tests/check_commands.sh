@@ -213,6 +213,10 @@ tools/program.sh|new|new needs a program's name
 tools/program.sh|rename balle|rename needs the program's name and its new one
 tools/program.sh|new balle --force|unknown option '--force'
 tools/program.sh|remove balle extra|unexpected argument 'extra'
+bench/web/bench.sh|--runs|--runs needs a number of runs
+bench/web/bench.sh|--runs 0 a b|--runs needs a number of runs, not '0'
+bench/web/bench.sh|--quik|unknown option '--quik'
+bench/web/bench.sh|a b c|two archives at most
 CASES
 
 # --- The other answers, in both languages ------------------------------------
@@ -235,6 +239,7 @@ plain|tools/gallery.sh|--help
 plain|tools/build-web.sh|--help
 plain|tools/build-windows.sh|--help
 plain|bench/bench.sh|--help
+plain|bench/web/bench.sh|--help
 plain|tools/run.sh|nope
 plain|tools/gallery.sh|nope
 plain|tools/program.sh|remove nope

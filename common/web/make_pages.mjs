@@ -235,6 +235,14 @@ for (const language of ["en", "fr"]) {
       WARNING: warning ? `<div id="lesson-warning" role="region" aria-labelledby="lesson-warning-text">` +
                          `<p id="lesson-warning-text">${escape(warning)}</p>` +
                          `<button type="button" id="lesson-start">${escape(w.start)}</button></div>` : "",
+      // The program's script and wasm, asked for while the page is still
+      // read, so that they come as early as they can: the script preloaded,
+      // the wasm fetched by the page itself and handed to the runtime
+      // (page.html; WebKit downloads a preloaded wasm a second time). Not
+      // for a lesson that starts only when the learner chooses to (it asks
+      // for nothing before then).
+      PRELOAD: warning ? "" : `<link rel="preload" href="${name}.js" as="script">\n` +
+                              `<script>var lessonWasm = fetch("${name}.wasm", { credentials: "same-origin" });</script>`,
       AT_HOME: `${escape(w.atHome)} <code>tools/run.sh ${name}</code>`, TITLE: escape(w.title),
       // JSON inside a script element: no "<" that could end it.
       WORDS: JSON.stringify(pageWords).replace(/</g, "\\u003c"),

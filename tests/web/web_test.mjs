@@ -8,17 +8,14 @@
 //   node tests/web/web_test.mjs <build/web> [case ...]
 // with LESSONS_NODE_MODULES (where puppeteer-core, pngjs and axe-core are),
 // LESSONS_ENGINE and LESSONS_BROWSER (below) set; tests/web/run.sh sets them.
-import { createRequire } from "node:module";
 import { createServer } from "node:http";
 import { readFileSync, readdirSync, existsSync, mkdtempSync, writeFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchWebDriver } from "./webdriver_page.mjs";
+import { engine, launch, require } from "./browsers.mjs";
 import { pageTexts } from "../../common/web/page_texts.mjs";
 
-const require = createRequire(join(process.env.LESSONS_NODE_MODULES, "/"));
-const puppeteer = require("puppeteer-core");
 const { PNG } = require("pngjs");
 
 const site = process.argv[2];
@@ -42,32 +39,8 @@ await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
 // --- The browser ---------------------------------------------------------------
-// LESSONS_ENGINE names the engine: "chromium" (Debian's, driven through its
-// DevTools protocol) or "firefox" (Debian's Firefox ESR, through WebDriver
-// BiDi), both by puppeteer-core; LESSONS_BROWSER is its executable.
-// Chromium: no GPU here, so WebGL on the software renderer; the network
-// flags keep it from calling out (the machine has no network). Firefox
-// needs an X server for WebGL (tests/web/run.sh gives it Xvfb), headless or
-// not.
-const engine = process.env.LESSONS_ENGINE || "chromium";
-// WebKitGTK has no headless mode and only a W3C WebDriver (WebKitWebDriver,
-// LESSONS_WEBDRIVER): it runs under Xvfb through tests/web/webdriver_page.mjs.
-const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-              "--disable-quic", "--window-size=1300,1000"];
-// Chromium refuses to start as root with its sandbox; run.sh says when
-// another user has none to use (a container, a chroot).
-if (process.getuid?.() === 0 || process.env.LESSONS_CHROMIUM_NO_SANDBOX)
-  args.push("--no-sandbox");
-// `withoutWebGL`: the browser as one whose WebGL is switched off.
-const launch = (withoutWebGL = false) => engine === "webkit"
-  ? launchWebDriver(require("selenium-webdriver"), PNG, { driver: process.env.LESSONS_WEBDRIVER,
-      browser: process.env.LESSONS_BROWSER, args: withoutWebGL ? ["--enable-webgl=false"] : [] })
-  : puppeteer.launch(engine === "firefox"
-  ? { browser: "firefox", executablePath: process.env.LESSONS_BROWSER, headless: true,
-      extraPrefsFirefox: withoutWebGL ? { "webgl.disabled": true } : {}, defaultViewport: { width: 1300, height: 1000 } }
-  : { executablePath: process.env.LESSONS_BROWSER, headless: true, args: [...args, ...(withoutWebGL ? ["--disable-webgl"] : [])],
-      defaultViewport: { width: 1300, height: 1000 } });
+// Started as the benchmark starts it (tests/web/browsers.mjs): LESSONS_ENGINE,
+// LESSONS_BROWSER and LESSONS_WEBDRIVER name it.
 const browser = await launch();
 let noWebGL = null; // a second browser, started by the case that needs it
 
@@ -96,7 +69,8 @@ let current = null; // the lesson a case opened last, for the report of a failur
 
 class Lesson {
   // `options`: viewport (puppeteer's, with hasTouch and isMobile for a
-  // phone), browser (another launch, such as the one without WebGL).
+  // phone), browser (another launch, such as the one without WebGL),
+  // beforeLoad (below).
   static async open(name, query = "", options = {}) {
     const lesson = new Lesson();
     current = lesson;
@@ -119,6 +93,10 @@ class Lesson {
           window.lessonKeyEvents.push(e);
         }, true);
     });
+    // `beforeLoad`: run in the page before its own scripts (not in WebKit,
+    // whose driver runs it once the page has loaded).
+    if (options.beforeLoad)
+      await lesson.page.evaluateOnNewDocument(options.beforeLoad);
     lesson.started = Date.now();
     await lesson.page.goto(`${base}/${name}.html${query}`);
     return lesson;
@@ -836,6 +814,44 @@ const cases = {
       });
       check(problem.includes("WebGL") && problem.includes(`tools/run.sh ${name}`),
             `${name}${l.suffix}: the page says "${problem}"`);
+    }
+    return run;
+  },
+
+  // --- The start ------------------------------------------------------------
+  // A page asks for its program's script and wasm while it is still being
+  // read (each downloaded once), and makes no WebGL context of
+  // its own to find out whether the browser has WebGL: the program's, on
+  // its canvas, is the only one (a first context can start a whole graphics
+  // process: more than half a second in Chromium).
+  async start_up() {
+    const run = await Lesson.open("hello_window", "", { beforeLoad: () => {
+      window.lessonContexts = [];
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        window.lessonContexts.push(`${type} on ${this.id || "another canvas"}`);
+        return getContext.call(this, type, ...rest);
+      };
+    } });
+    await run.captureWhen((img) => countColour(img, red) === 800 * 600);
+    // Each file once, asked for before the page was all read: the script
+    // by its preload link, the wasm by the page's own request.
+    const files = await run.page.evaluate(() => {
+      const read = performance.getEntriesByType("navigation")[0].domInteractive;
+      return performance.getEntriesByType("resource").filter((e) => /hello_window\.(js|wasm)$/.test(e.name))
+        .map((e) => ({ file: e.name.replace(/.*\//, ""), by: e.initiatorType, early: e.startTime < read }));
+    });
+    for (const [file, by] of [["hello_window.js", "link"], ["hello_window.wasm", "fetch"]]) {
+      const got = files.filter((f) => f.file === file);
+      check(got.length === 1 && got[0].by === by && got[0].early,
+            `${file} was not asked for once, early, by the page: ${JSON.stringify(got)}`);
+    }
+    if (engine === "webkit") {
+      console.log("  start_up: the contexts are not counted: WebDriver runs no script before the page's own");
+    } else {
+      const contexts = (await run.page.evaluate(() => window.lessonContexts)).filter((c) => /webgl/.test(c));
+      check(contexts.length > 0 && contexts.every((c) => c.endsWith(" on canvas")),
+            `the WebGL contexts asked for: ${JSON.stringify(contexts)}`);
     }
     return run;
   },
