@@ -9,6 +9,8 @@
 # one of the English ones. That is checked over the refusals below, and over
 # the answers of the second table: help, an unknown program, a missing
 # archive, the line that asks for root, a folder CMake cannot build in.
+# A message that sends the reader to a README names a section that the
+# README of its own language has.
 #
 #   check_commands.sh
 set -uo pipefail
@@ -412,5 +414,37 @@ for case in "C.UTF-8|ALLEGRO_SOURCES names '$scratch/Mes'" "fr_FR.UTF-8|ALLEGRO_
     else
         echo "ok tools/test.sh with a blank in ALLEGRO_SOURCES, LANG=${case%%|*}: $first"
     fi
+done
+
+# --- The READMEs' sections the messages send the learner to -----------------
+# A message that says where to read on names a section of the README in its
+# own language: an English one "<heading>" in README.md, a French one
+# « <titre> » dans README.fr.md, never the English guide.
+nb=$'\u202f'
+for language in en fr; do
+    declare -n table=$language
+    if [ $language = en ]; then readme=README.md; else readme=README.fr.md; fi
+    for key in "${!table[@]}"; do
+        if [ $language = en ]; then
+            sends=$(grep -oE '"[^"]*" in README(\.fr)?\.md' <<<"${table[$key]}")
+        else
+            sends=$(grep -oE "«${nb}[^»]*${nb}» dans README(\.fr)?\.md" <<<"${table[$key]}")
+        fi
+        while IFS= read -r send; do
+            [ -n "$send" ] || continue
+            file=${send##* } section=${send% * *}
+            section=${section#?} section=${section#"$nb"} section=${section%?} section=${section%"$nb"}
+            if [ "$file" != "$readme" ]; then
+                echo "FAIL: ${language}[$key] sends the reader to $file, not $readme: $send"
+                status=1
+            elif ! grep -qxE "#{2,3} $(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$section")" "$root/$readme"; then
+                echo "FAIL: ${language}[$key] names a section $readme does not have: $send"
+                status=1
+            else
+                echo "ok ${language}[$key] sends the reader to a section of $readme: $send"
+            fi
+        done <<<"$sends"
+    done
+    unset -n table
 done
 exit $status

@@ -153,7 +153,7 @@ fr[program_removed]="%s est retiré de programs/programs.list, programs/startup.
 en[packages_missing_elsewhere]="These packages are missing: %s
 This command installs them on Debian or Ubuntu only; see \"Other systems\" in README.md for the others."
 fr[packages_missing_elsewhere]="Ces paquets manquent : %s
-Cette commande ne les installe que sous Debian ou Ubuntu ; pour les autres systèmes, voir « Other systems » dans README.md (le guide en anglais)."
+Cette commande ne les installe que sous Debian ou Ubuntu ; pour les autres systèmes, voir « Autres systèmes » dans README.fr.md."
 en[packages_ask_root]="These packages are missing; install them as root (su asks for root's password), then start the command again:
   su -c '%s'"
 fr[packages_ask_root]="Ces paquets manquent ; installez-les en root (su demande le mot de passe de root), puis relancez la commande :
