@@ -184,14 +184,15 @@ CASES
 # --- The benchmark's targets -------------------------------------------------
 
 # Each row of the English table: | measure | program | baseline | compared |
-# target | result |; a target of ratio ("<= 1.10", ">= 0.90") is met when
-# the compared ratio meets it.
+# target | result | spread | runs |; a target of ratio ("<= 1.10",
+# ">= 0.90") is met when the compared ratio meets it.
 verdicts=$(awk -F' [|] ' '
     /^[|] / && $5 ~ /^[<>]= [0-9.]+$/ {
         split($5, t, " ")
         met = t[1] == "<=" ? $4 + 0 <= t[2] + 0 : $4 + 0 >= t[2] + 0
-        want = met ? "met |" : "not met |"
-        print ($6 == want ? "ok" : "FAIL") " " $0
+        result = $6
+        sub(/ [|]$/, "", result)
+        print (result == (met ? "met" : "not met") ? "ok" : "FAIL") " " $0
     }' <<<"$bench_table")
 if [ -z "$verdicts" ] || grep -q '^FAIL' <<<"$verdicts"; then
     echo "FAIL the benchmark's table does not say rightly whether each target is met:"
