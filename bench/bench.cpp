@@ -71,28 +71,16 @@ double peak_mib(int pid)
     return NAN;
 }
 
-// Processor time used so far by a process's threads, or by its main thread
-// alone, in seconds: the scheduler's own count, in nanoseconds, where the
-// process's record in /proc counts in ticks of 10 ms.
-double cpu_seconds(int pid, bool main_thread_only = false)
+// Processor time used so far by a process (all its threads), in seconds,
+// read from the kernel's clock of that process: to the nanosecond, where
+// the process's record in /proc counts in ticks of 10 ms.
+double cpu_seconds(int pid)
 {
-    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::vector<std::string> threads;
-    if (main_thread_only)
-        threads.push_back(tasks + "/" + std::to_string(pid));
-    else {
-        std::error_code failed;
-        for (const auto &entry : std::filesystem::directory_iterator(tasks, failed))
-            threads.push_back(entry.path());
-    }
-    double ns = 0;
-    for (const auto &thread : threads) {
-        std::ifstream in(thread + "/schedstat");
-        double on_cpu = 0;
-        if (in >> on_cpu)
-            ns += on_cpu;
-    }
-    return ns / 1e9;
+    clockid_t clock;
+    timespec t;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return NAN;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The machine's load: how many processes ran or waited to run, on average
@@ -414,13 +402,22 @@ void first_frame()
 
 // --- sprite_bounce ---------------------------------------------------------
 
+// The X server here has no graphics card: Mesa draws in software, and by
+// default hands each picture to one helper thread per core, whose waits and
+// wake-ups on a busy machine count towards the process's processor time and
+// the cut's time more than the program's own work does. sprite_bounce and
+// its baseline draw in their own thread instead (as on a card, the drawing
+// is then not spread over threads of the process).
+const char *const one_drawing_thread = "LP_NUM_THREADS=0";
+
 // The time sprite_bounce takes to cut its 32 frames: from its first
 // al_create_bitmap to its al_set_target_backbuffer, which comes after the
 // last frame. The program is stopped there.
 double slicing_ms(const std::string &program)
 {
     Desktop d;
-    Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer"},
+    Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer",
+                                one_drawing_thread},
                         .cwd = PROGRAM_DIR,
                         .hook_library = BENCH_HOOK});
     double first_bitmap = NAN, backbuffer = NAN;
@@ -448,7 +445,7 @@ struct SpriteFigures {
 SpriteFigures sprite_run(const std::string &program, double seconds)
 {
     Desktop d;
-    Process p(program, {.cwd = PROGRAM_DIR, .hook_library = BENCH_HOOK});
+    Process p(program, {.env = {one_drawing_thread}, .cwd = PROGRAM_DIR, .hook_library = BENCH_HOOK});
     auto w = d.find_window(program == "sprite_bounce" ? program : baseline_name("bare_sprite", "sprite_bounce"), 10);
     if (!w)
         return {NAN, NAN};
@@ -588,10 +585,10 @@ void pointer_to_picture()
 
 // The passes of a lesson's loop (or of bare_poll's, in `mode`, built as the
 // lesson's baseline), counted by its reads of the keyboard or the mouse, per
-// second, and per second of processor time of its thread: a loop that spins
-// would take a whole core, and how much of one it gets on a busy machine
-// says nothing of the loop itself. (A loop that waits for the X server
-// spends little processor time waiting: its passes per second say that.)
+// second, and per second of processor time: a loop that spins would take a
+// whole core, and how much of one it gets on a busy machine says nothing of
+// the loop itself. (A loop that waits for the X server spends little
+// processor time waiting: its passes per second say that.)
 struct PassRate {
     double per_second, per_processor_second;
 };
@@ -610,10 +607,10 @@ PassRate pass_rate(const std::string &lesson, bool by_mouse, const std::string &
         hook_seen s = p.seen();
         return static_cast<double>(by_mouse ? s.mouse_reads : s.keyboard_reads);
     };
-    double passes0 = passes(), cpu0 = cpu_seconds(p.pid(), true);
+    double passes0 = passes(), cpu0 = cpu_seconds(p.pid());
     auto t0 = std::chrono::steady_clock::now();
     sleep_for(quick ? 0.5 : 1.0);
-    double n = passes() - passes0, cpu = cpu_seconds(p.pid(), true) - cpu0, wall = seconds_since(t0);
+    double n = passes() - passes0, cpu = cpu_seconds(p.pid()) - cpu0, wall = seconds_since(t0);
     quit_with_escape(d, p, *w);
     return {n / wall, n / cpu};
 }
