@@ -34,6 +34,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 using namespace harness;
 
 namespace
@@ -294,6 +297,36 @@ std::string baseline(const std::string &bare, const std::string &lesson)
     return std::string(BENCH_DIR) + "/" + baseline_name(bare, lesson);
 }
 
+// One pixel of a window, read alone: reading the whole window's picture, as
+// Desktop::capture does, takes several milliseconds, as much as the
+// differences measured here. None (-1s) if the window has gone.
+int ignore_x_error(Display *, XErrorEvent *)
+{
+    return 0;
+}
+Rgb pixel_of(Window w, int x, int y)
+{
+    static Display *display = [] {
+        XSetErrorHandler(ignore_x_error);
+        return XOpenDisplay(nullptr);
+    }();
+    XImage *xi = display ? XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap) : nullptr;
+    if (!xi)
+        return {-1, -1, -1};
+    unsigned long p = XGetPixel(xi, 0, 0);
+    auto channel = [p](unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            shift++;
+        }
+        return static_cast<int>((p >> shift) & mask);
+    };
+    Rgb colour = {channel(xi->red_mask), channel(xi->green_mask), channel(xi->blue_mask)};
+    XDestroyImage(xi);
+    return colour;
+}
+
 // The first window shown under one of these names, looked for every 2 ms
 // (the desktop's own look-up waits 20 ms between looks, as much as a first
 // frame's difference).
@@ -341,6 +374,17 @@ void libraries()
 
 // --- First frame -----------------------------------------------------------
 
+// The X server here has no graphics card: Mesa draws in software, and by
+// default starts one helper thread per core and hands each picture to them.
+// On a busy machine their start, waits and wake-ups weigh on the first
+// frame's time, the processor use and the cut's time more than the
+// program's own work does, and make them wander by 40 %. Where those are
+// measured, the program and its baseline draw in their own thread instead
+// (as on a card, the drawing is then not spread over threads of the
+// process).
+const char *const one_drawing_thread = "LP_NUM_THREADS=0";
+
+
 void first_frame()
 {
     std::fputs(said("first frame: hello_window\n", "première image : hello_window\n"), stderr);
@@ -351,18 +395,15 @@ void first_frame()
     auto first_red = [](const std::string &program, const std::string &window, Figure &time, Figure &mem, int side,
                         bool counted) {
         Desktop d;
-        Process p(program, {.hook = false});
+        Process p(program, {.env = {one_drawing_thread}, .hook = false});
         // hello_window's window is shown under its program's name, then
         // takes its title: both are looked for, so that neither side waits
         // for its window's name.
         auto w = window_named(d, {window, std::filesystem::path(program).filename()}, 10);
         if (!w)
             return;
-        while (seconds_since(p.started()) < 10) {
-            Image px = d.capture(*w);
-            if (px.at(400, 300) == Rgb{255, 0, 0})
-                break;
-        }
+        while (seconds_since(p.started()) < 10 && pixel_of(*w, 400, 300) != Rgb{255, 0, 0})
+            ;
         double ms = seconds_since(p.started()) * 1000, mib = peak_mib(p.pid());
         p.kill();
         if (counted) {
@@ -372,7 +413,7 @@ void first_frame()
     };
     Figure time, mem;
     Target held = {Target::ratio_at_most, 1.10};
-    in_turns({{&time, held}, {&mem, held}}, {quick ? 3 : 15, 60, 60}, [&](int side, bool counted) {
+    in_turns({{&time, held}, {&mem, held}}, {quick ? 3 : 20, 150, 90}, [&](int side, bool counted) {
         if (side == 0)
             first_red("hello_window", window_of("hello_window"), time, mem, side, counted);
         else
@@ -384,7 +425,7 @@ void first_frame()
         unit_mib(), mem, held);
 
     Figure libs_time, libs_mem;
-    in_turns({{&libs_time, cost}, {&libs_mem, cost}}, {quick ? 3 : 15, 60, 60}, [&](int side, bool counted) {
+    in_turns({{&libs_time, cost}, {&libs_mem, cost}}, {quick ? 3 : 20, 150, 90}, [&](int side, bool counted) {
         if (side == 0)
             first_red(baseline_program, baseline_name("bare_first_frame", "hello_window"), libs_time, libs_mem, side,
                       counted);
@@ -402,13 +443,6 @@ void first_frame()
 
 // --- sprite_bounce ---------------------------------------------------------
 
-// The X server here has no graphics card: Mesa draws in software, and by
-// default hands each picture to one helper thread per core, whose waits and
-// wake-ups on a busy machine count towards the process's processor time and
-// the cut's time more than the program's own work does. sprite_bounce and
-// its baseline draw in their own thread instead (as on a card, the drawing
-// is then not spread over threads of the process).
-const char *const one_drawing_thread = "LP_NUM_THREADS=0";
 
 // The time sprite_bounce takes to cut its 32 frames: from its first
 // al_create_bitmap to its al_set_target_backbuffer, which comes after the
@@ -532,13 +566,11 @@ std::vector<double> pointer_latency(const std::string &program, const std::strin
             sleep_for(0.1);
             continue;
         }
-        Rgb before = d.capture(*w).at(x + probe_dx, y + probe_dy);
+        Rgb before = pixel_of(*w, x + probe_dx, y + probe_dy);
         auto t0 = std::chrono::steady_clock::now();
         d.point_into(*w, x, y);
-        while (seconds_since(t0) < 2) {
-            if (d.capture(*w).at(x + probe_dx, y + probe_dy) != before)
-                break;
-        }
+        while (seconds_since(t0) < 2 && pixel_of(*w, x + probe_dx, y + probe_dy) == before)
+            ;
         times.push_back(seconds_since(t0) * 1000);
         sleep_for(0.05);
     }
