@@ -219,10 +219,13 @@ std::vector<Row> rows;
 
 void add(const std::string &measure, const std::string &unit, const Figure &f, Target target)
 {
-    Row r = {measure, unit, median(f.of[0]), median(f.of[1]), target, spread(f, target), {f.of[0].size(), f.of[1].size()}};
+    Row r = {
+        measure, unit, median(f.of[0]), median(f.of[1]), target, spread(f, target), {f.of[0].size(), f.of[1].size()}};
     rows.push_back(r);
-    std::fprintf(stderr, said("  %s: %.4g vs %.4g%s%s, %zu + %zu samples\n", "  %s : %.4g contre %.4g%s%s, %zu + %zu échantillons\n"),
-                 measure.c_str(), r.program, r.baseline, unit.empty() ? "" : " ", unit.c_str(), r.runs[0], r.runs[1]);
+    std::fprintf(
+        stderr,
+        said("  %s: %.4g vs %.4g%s%s, %zu + %zu samples\n", "  %s : %.4g contre %.4g%s%s, %zu + %zu échantillons\n"),
+        measure.c_str(), r.program, r.baseline, unit.empty() ? "" : " ", unit.c_str(), r.runs[0], r.runs[1]);
 }
 
 // The unit of memory, as each language writes it.
@@ -365,9 +368,10 @@ void libraries()
             p.kill();
         }
         char measure[160];
-        std::snprintf(measure, sizeof measure,
-                      said("%s: shared libraries loaded (baseline %s)", "%s : bibliothèques partagées chargées (référence %s)"),
-                      lesson, bare);
+        std::snprintf(
+            measure, sizeof measure,
+            said("%s: shared libraries loaded (baseline %s)", "%s : bibliothèques partagées chargées (référence %s)"),
+            lesson, bare);
         add(measure, "", loaded, {Target::same});
     }
 }
@@ -383,7 +387,6 @@ void libraries()
 // (as on a card, the drawing is then not spread over threads of the
 // process).
 const char *const one_drawing_thread = "LP_NUM_THREADS=0";
-
 
 void first_frame()
 {
@@ -443,17 +446,16 @@ void first_frame()
 
 // --- sprite_bounce ---------------------------------------------------------
 
-
 // The time sprite_bounce takes to cut its 32 frames: from its first
 // al_create_bitmap to its al_set_target_backbuffer, which comes after the
 // last frame. The program is stopped there.
 double slicing_ms(const std::string &program)
 {
     Desktop d;
-    Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer",
-                                one_drawing_thread},
-                        .cwd = PROGRAM_DIR,
-                        .hook_library = BENCH_HOOK});
+    Process p(program,
+              {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer", one_drawing_thread},
+               .cwd = PROGRAM_DIR,
+               .hook_library = BENCH_HOOK});
     double first_bitmap = NAN, backbuffer = NAN;
     while (std::isnan(backbuffer) && p.running() && seconds_since(p.started()) < 10) {
         for (const auto &line : p.log()) {
@@ -519,8 +521,7 @@ void sprite_bounce()
     add(said("sprite_bounce: passes per second", "sprite_bounce : passages par seconde"), "/s", rate, rate_held);
     add(said("sprite_bounce: processor use", "sprite_bounce : usage du processeur"), said("% of a core", "% d'un cœur"),
         cpu, cpu_held);
-    add(said("sprite_bounce: cutting 32 frames", "sprite_bounce : découpe des 32 images"), "ms", slicing,
-        slicing_held);
+    add(said("sprite_bounce: cutting 32 frames", "sprite_bounce : découpe des 32 images"), "ms", slicing, slicing_held);
 }
 
 void soak()
@@ -546,8 +547,9 @@ void soak()
 // Moves the pointer between two places and measures how long the picture
 // takes to change at a probe pixel, for each move (or each move to b alone,
 // when the moves back change nothing there).
-std::vector<double> pointer_latency(const std::string &program, const std::string &window, const std::vector<std::string> &args,
-                       int ax, int ay, int bx, int by, int probe_dx, int probe_dy, bool both_ways)
+std::vector<double> pointer_latency(const std::string &program, const std::string &window,
+                                    const std::vector<std::string> &args, int ax, int ay, int bx, int by, int probe_dx,
+                                    int probe_dy, bool both_ways)
 {
     Desktop d;
     d.move_pointer(ax, ay);
@@ -674,7 +676,7 @@ void pass_rates()
         Figure rate;
         Target held = pair.cost_of ? cost : Target{Target::ratio_at_least, 0.90};
         in_turns({{&rate, held}}, {quick ? 1 : 5, 15, 40}, [&](int side, bool counted) {
-            PassRate r = side          ? pass_rate(pair.lesson, pair.by_mouse, pair.baseline_mode)
+            PassRate r = side           ? pass_rate(pair.lesson, pair.by_mouse, pair.baseline_mode)
                          : pair.cost_of ? pass_rate(pair.lesson, pair.by_mouse, pair.cost_of)
                                         : pass_rate(pair.lesson, pair.by_mouse);
             if (counted)
@@ -745,7 +747,7 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--only") == 0)
             only = argv[i + 1];
     const std::pair<const char *, void (*)()> parts[] = {
-        {"libraries", libraries},   {"first_frame", first_frame}, {"sprite_bounce", sprite_bounce},
+        {"libraries", libraries},        {"first_frame", first_frame}, {"sprite_bounce", sprite_bounce},
         {"pointer", pointer_to_picture}, {"pass_rates", pass_rates},   {"keys", key_press_to_line},
     };
     auto start = std::chrono::steady_clock::now();
@@ -756,9 +758,10 @@ int main(int argc, char **argv)
     if (with_soak)
         soak();
 
-    std::printf("%s|---|---|---|---|---|---|---|---|\n",
-                said("| Measure | Program | Baseline | Compared | Target | Result | Spread (95 %) | Samples |\n",
-                     "| Mesure | Programme | Référence | Comparaison | Objectif | Résultat | Marge (95 %) | Échantillons |\n"));
+    std::printf(
+        "%s|---|---|---|---|---|---|---|---|\n",
+        said("| Measure | Program | Baseline | Compared | Target | Result | Spread (95 %) | Samples |\n",
+             "| Mesure | Programme | Référence | Comparaison | Objectif | Résultat | Marge (95 %) | Échantillons |\n"));
     for (const Row &r : rows)
         print_row(r);
     std::printf(said("Taken: %.0f s; machine load: %.1f at the start, %.1f at the end, for %ld cores.\n",
