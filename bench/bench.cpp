@@ -595,8 +595,9 @@ void pointer_to_picture()
             side ? pointer_latency(baseline("bare_draw", "box_overlap"), baseline_name("bare_draw", "box_overlap"),
                                    {"box"}, 40, 420, 120, 500, 20, 20, true)
                  : pointer_latency("box_overlap", "box_overlap", {}, 40, 420, 120, 500, 20, 20, true);
-        for (double m : counted ? ms : std::vector<double>{})
-            box.add(side, m);
+        if (counted)
+            for (double m : ms)
+                box.add(side, m);
     });
     // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
     // from outside it to its middle, the probe at the pointer; only the
@@ -606,8 +607,9 @@ void pointer_to_picture()
             side ? pointer_latency(baseline("bare_draw", "shape_probe"), baseline_name("bare_draw", "shape_probe"),
                                    {"triangle"}, 100, 100, 557, 355, 0, 0, false)
                  : pointer_latency("shape_probe", "shape_probe", {}, 100, 100, 557, 355, 0, 0, false);
-        for (double m : counted ? ms : std::vector<double>{})
-            tri.add(side, m);
+        if (counted)
+            for (double m : ms)
+                tri.add(side, m);
     });
     add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
         "ms", box, held);
@@ -725,8 +727,9 @@ void key_press_to_line()
     Target held = {Target::ratio_at_most, 1.10};
     in_turns({{&latency, held}}, {quick ? 1 : 4, 12, 40}, [&](int side, bool counted) {
         std::vector<double> ms = key_latency(side);
-        for (double m : counted ? ms : std::vector<double>{})
-            latency.add(side, m);
+        if (counted)
+            for (double m : ms)
+                latency.add(side, m);
     });
     add(said("key_limiter: key press to its line", "key_limiter : de l'appui sur la touche à sa ligne"), "ms", latency,
         held);
