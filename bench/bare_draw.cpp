@@ -1,5 +1,6 @@
 // Baselines for box_overlap and shape_probe: read the same two states and
-// draw the same shapes, without the collision test.
+// draw the same shapes, without the collision test. Built once for each,
+// linked with what that lesson links (bench/CMakeLists.txt).
 //
 //   bare_draw box        square and rectangle, drawn when the pointer moved
 //   bare_draw triangle   the triangle, every pass, in a colour that follows

@@ -1,18 +1,11 @@
 // Baseline for hello_window: the same display, cleared red and shown once,
-// with no title and no error handling beyond a bare exit. Built twice: bare,
-// and linked with the native dialog addon (as every lesson is, for its error
-// box), to show what loading that addon costs.
+// with no title and no error handling beyond a bare exit. Built linked with
+// what hello_window links (bench/CMakeLists.txt), and with the core library
+// alone, to show what loading the lessons' libraries costs.
 #include <allegro5/allegro.h>
-#ifdef WITH_DIALOG
-#include <allegro5/allegro_native_dialog.h>
-#endif
 
 int main()
 {
-#ifdef WITH_DIALOG
-    if (al_get_allegro_native_dialog_version() == 0) // keeps the addon linked
-        return 1;
-#endif
     if (!al_init())
         return 1;
     ALLEGRO_DISPLAY *display = al_create_display(800, 600);

@@ -1,5 +1,6 @@
 // Baselines for the polling loops: read the state and test keys or buttons
-// with the library alone.
+// with the library alone. Built once for each lesson it stands beside,
+// linked with what that lesson links (bench/CMakeLists.txt).
 //
 //   bare_poll keys         the four arrows and Escape; prints an arrow's line
 //                          on the pass that first sees it down

@@ -1,19 +1,12 @@
 // Baseline for sprite_bounce: the same library calls in the same order
 // (load, 32 frames cut and masked, then clear, draw, flip and rest per
-// pass), with the sprite moving in a plain line. Built twice: bare, and
-// linked with the native dialog addon, as every lesson is.
+// pass), with the sprite moving in a plain line. Built linked with what
+// sprite_bounce links (bench/CMakeLists.txt).
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
-#ifdef WITH_DIALOG
-#include <allegro5/allegro_native_dialog.h>
-#endif
 
 int main()
 {
-#ifdef WITH_DIALOG
-    if (al_get_allegro_native_dialog_version() == 0) // keeps the addon linked
-        return 1;
-#endif
     if (!al_init() || !al_init_image_addon() || !al_install_keyboard())
         return 1;
     ALLEGRO_DISPLAY *display = al_create_display(800, 600);

@@ -1,29 +1,53 @@
 // Speed and memory of the programs, each beside a bare program that makes
-// the same library calls, measured in the same run, in turns.
+// the same library calls and loads the same libraries, measured in the same
+// run, in turns.
 //
-//   bench [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]
+//   bench [--quick] [--soak] [--only libraries|first_frame|sprite_bounce|pointer|pass_rates|keys]
 //
 // Runs under the X server named by DISPLAY (bench.sh starts one). Prints a
 // table: each figure, its baseline, how the two compare, the target they
-// are held to and whether it is met. Its lines are in French or English, as
-// the commands' are (tools/lib/messages.h).
+// are held to, whether it is met, how far the comparison could move with
+// more runs, and how many runs it took. Its lines are in French or English,
+// as the commands' are (tools/lib/messages.h). It never fails on a figure:
+// the table says which targets are met.
+//
+// A machine busy with other work makes single runs wander by a quarter or
+// more. So the program and its baseline run in turns (program, baseline,
+// baseline, program, ...), each figure is the median of its runs, and the
+// turns go on until the comparison's 95 % interval is within 2 % of it, or
+// the part's runs or time run out. --quick runs a few turns of each, to see
+// that everything works, not for figures.
 #include "harness.h"
 #include "messages.h"
+#include "programs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace harness;
 
 namespace
 {
+
+// A lesson's window, as its line of programs.list names it.
+std::string window_of(const std::string &lesson)
+{
+    const programs::Program *p = programs::find(lesson);
+    return p ? std::string(p->window) : lesson;
+}
 
 bool quick = false;
 
@@ -50,47 +74,158 @@ double peak_mib(int pid)
     return NAN;
 }
 
-// Processor time used so far by a process, in seconds.
+// Processor time used so far by a process (all its threads), in seconds,
+// read from the kernel's clock of that process: to the nanosecond, where
+// the process's record in /proc counts in ticks of 10 ms.
 double cpu_seconds(int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(all.substr(all.rfind(')') + 2));
-    std::string f;
-    double utime = 0, stime = 0;
-    for (int i = 3; fields >> f; i++) {
-        if (i == 14)
-            utime = std::stod(f);
-        if (i == 15) {
-            stime = std::stod(f);
-            break;
-        }
+    clockid_t clock;
+    timespec t;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return NAN;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The machine's load: how many processes ran or waited to run, on average
+// over the last minute (other work slows every figure down).
+double load_average()
+{
+    std::ifstream in("/proc/loadavg");
+    double load = NAN;
+    in >> load;
+    return load;
+}
+
+// The shared libraries a running process has loaded (the call hook, which
+// the benchmark preloads into some runs, left out).
+int libraries_loaded(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(in, line);) {
+        size_t at = line.find('/');
+        if (at == std::string::npos)
+            continue;
+        std::string file = line.substr(at);
+        std::string name = std::filesystem::path(file).filename();
+        if (name.find(".so") != std::string::npos && file != BENCH_HOOK)
+            files.insert(file);
     }
-    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<int>(files.size());
 }
 
 // What a figure is held to, beside its baseline: the program's figure over
-// the baseline's at most, or at least, a ratio; the program's figure less
-// the baseline's at most an amount, in the row's unit; or nothing, for a row
-// that only shows what something costs.
+// the baseline's at most, or at least, a ratio, or exactly the baseline's;
+// the program's figure less the baseline's at most an amount, in the row's
+// unit; or nothing, for a row that only shows what something costs.
 struct Target {
-    enum Kind { ratio_at_most, ratio_at_least, more_at_most, none } kind;
+    enum Kind { ratio_at_most, ratio_at_least, same, more_at_most, none } kind;
     double limit = 0;
 };
 const Target cost = {Target::none};
+
+// A figure's runs: [0] the program's, [1] the baseline's.
+struct Figure {
+    std::vector<double> of[2];
+    void add(int side, double value)
+    {
+        if (std::isfinite(value))
+            of[side].push_back(value);
+    }
+};
+
+// How the program's figure compares with the baseline's: their difference
+// for a target of difference, their ratio otherwise.
+double compared(double program, double baseline, const Target &t)
+{
+    return t.kind == Target::more_at_most ? program - baseline : program / baseline;
+}
+
+// How far the comparison could be from what many more runs would give:
+// half the width of its 95 % interval, as a share of the comparison (an
+// amount in the row's unit, for a difference). The interval comes from the
+// runs themselves, drawn again at random 1000 times (with a fixed seed, so
+// that the same runs give the same spread). Unknown with fewer than three
+// runs a side.
+double spread(const Figure &f, const Target &t)
+{
+    if (f.of[0].size() < 3 || f.of[1].size() < 3)
+        return NAN;
+    double centre = compared(median(f.of[0]), median(f.of[1]), t);
+    std::mt19937 random(12345);
+    std::vector<double> again;
+    for (int i = 0; i < 1000; i++) {
+        double m[2];
+        for (int side = 0; side < 2; side++) {
+            const std::vector<double> &v = f.of[side];
+            std::uniform_int_distribution<size_t> pick(0, v.size() - 1);
+            std::vector<double> drawn(v.size());
+            for (double &d : drawn)
+                d = v[pick(random)];
+            m[side] = median(drawn);
+        }
+        again.push_back(compared(m[0], m[1], t));
+    }
+    std::sort(again.begin(), again.end());
+    double low = again[25], high = again[974];
+    double half = std::max(centre - low, high - centre);
+    return t.kind == Target::more_at_most ? half : half / std::fabs(centre);
+}
+
+// The spread the turns go on to (as a share of the comparison).
+constexpr double wanted_spread = 0.02;
+
+// How many turns a part may take: at least `least` runs of each side, at
+// most `most`, and no new turn after `seconds` once `least` are done.
+// --quick takes `least` alone.
+struct Turns {
+    int least, most;
+    double seconds;
+};
+
+// Runs the program and its baseline in turns, run(0) and run(1), each
+// adding to the figures, until every figure's spread is within
+// wanted_spread or the turns are used up. The first two runs warm the
+// caches and are not counted (run(side, false)).
+void in_turns(const std::vector<std::pair<Figure *, Target>> &figures, Turns turns,
+              const std::function<void(int side, bool counted)> &run)
+{
+    run(0, false);
+    run(1, false);
+    auto start = std::chrono::steady_clock::now();
+    int most = quick ? turns.least : turns.most;
+    for (int i = 0; i < 2 * most; i++) {
+        run((i + i / 2) % 2, true); // program, baseline, baseline, program...
+        if (i % 2 == 0 || i + 1 < 2 * turns.least)
+            continue;
+        bool steady = true;
+        for (const auto &[figure, target] : figures) {
+            double s = spread(*figure, target);
+            steady = steady && s <= wanted_spread;
+        }
+        if (steady || seconds_since(start) > turns.seconds)
+            break;
+    }
+}
 
 struct Row {
     std::string measure, unit;
     double program, baseline;
     Target target;
+    double spread;
+    size_t runs[2];
 };
 std::vector<Row> rows;
 
-void add(const std::string &measure, const std::string &unit, double program, double baseline, Target target)
+void add(const std::string &measure, const std::string &unit, const Figure &f, Target target)
 {
-    rows.push_back({measure, unit, program, baseline, target});
-    std::fprintf(stderr, said("  %s: %.4g vs %.4g %s\n", "  %s : %.4g contre %.4g %s\n"), measure.c_str(), program,
-                 baseline, unit.c_str());
+    Row r = {
+        measure, unit, median(f.of[0]), median(f.of[1]), target, spread(f, target), {f.of[0].size(), f.of[1].size()}};
+    rows.push_back(r);
+    std::fprintf(
+        stderr,
+        said("  %s: %.4g vs %.4g%s%s, %zu + %zu samples\n", "  %s : %.4g contre %.4g%s%s, %zu + %zu échantillons\n"),
+        measure.c_str(), r.program, r.baseline, unit.empty() ? "" : " ", unit.c_str(), r.runs[0], r.runs[1]);
 }
 
 // The unit of memory, as each language writes it.
@@ -100,30 +235,37 @@ const char *unit_mib()
 }
 
 // The row in the table: the figures, how they compare (their ratio, or
-// their difference for a target of difference), the target, and whether it
-// is met.
+// their difference for a target of difference), the target, whether it is
+// met, the comparison's spread and the runs of each.
 void print_row(const Row &r)
 {
     const Target &t = r.target;
-    char compared[64], target[64];
-    double difference = r.program - r.baseline, ratio = r.program / r.baseline;
+    char compared_text[64], target[64], spread_text[64];
+    // Held to its target as the table writes it, so that a ratio written
+    // 1.100 meets "<= 1.10" also when it was 1.1004.
+    double c = compared(r.program, r.baseline, t);
+    c = t.kind == Target::more_at_most ? std::round(c * 100) / 100 : std::round(c * 1000) / 1000;
     if (t.kind == Target::more_at_most)
-        std::snprintf(compared, sizeof compared, "%+.2f %s", difference, r.unit.c_str());
+        std::snprintf(compared_text, sizeof compared_text, "%+.2f %s", c, r.unit.c_str());
     else
-        std::snprintf(compared, sizeof compared, "%.3f", ratio);
+        std::snprintf(compared_text, sizeof compared_text, "%.3f", c);
     bool met = false;
     switch (t.kind) {
     case Target::ratio_at_most:
         std::snprintf(target, sizeof target, "<= %.2f", t.limit);
-        met = ratio <= t.limit;
+        met = c <= t.limit;
         break;
     case Target::ratio_at_least:
         std::snprintf(target, sizeof target, ">= %.2f", t.limit);
-        met = ratio >= t.limit;
+        met = c >= t.limit;
+        break;
+    case Target::same:
+        std::snprintf(target, sizeof target, "= 1");
+        met = r.program == r.baseline;
         break;
     case Target::more_at_most:
         std::snprintf(target, sizeof target, "<= %+.0f %s", t.limit, r.unit.c_str());
-        met = difference <= t.limit;
+        met = c <= t.limit;
         break;
     case Target::none:
         std::snprintf(target, sizeof target, "%s", said("(cost)", "(coût)"));
@@ -134,10 +276,63 @@ void print_row(const Row &r)
         result = said("not measured", "non mesuré");
     else if (t.kind != Target::none)
         result = met ? said("met", "atteint") : said("not met", "non atteint");
-    std::printf("| %s | %.4g %s | %.4g %s | %s | %s | %s |\n", r.measure.c_str(), r.program, r.unit.c_str(), r.baseline,
-                r.unit.c_str(), compared, target, result);
+    if (std::isnan(r.spread))
+        std::snprintf(spread_text, sizeof spread_text, "—");
+    else if (t.kind == Target::more_at_most)
+        std::snprintf(spread_text, sizeof spread_text, "± %.2f %s", r.spread, r.unit.c_str());
+    else
+        std::snprintf(spread_text, sizeof spread_text, "± %.1f %%", r.spread * 100);
+    const char *blank = r.unit.empty() ? "" : " ";
+    std::printf("| %s | %.4g%s%s | %.4g%s%s | %s | %s | %s | %s | %zu + %zu |\n", r.measure.c_str(), r.program, blank,
+                r.unit.c_str(), r.baseline, blank, r.unit.c_str(), compared_text, target, result, spread_text,
+                r.runs[0], r.runs[1]);
 }
 
+// The baseline that stands beside a lesson: the bare program built with
+// what the lesson links (bench/CMakeLists.txt), and the name of its window
+// (the library names it after the executable).
+std::string baseline_name(const std::string &bare, const std::string &lesson)
+{
+    return bare + "_" + lesson;
+}
+std::string baseline(const std::string &bare, const std::string &lesson)
+{
+    return std::string(BENCH_DIR) + "/" + baseline_name(bare, lesson);
+}
+
+// One pixel of a window, read alone: reading the whole window's picture, as
+// Desktop::capture does, takes several milliseconds, as much as the
+// differences measured here. None (-1s) if the window has gone.
+int ignore_x_error(Display *, XErrorEvent *)
+{
+    return 0;
+}
+Rgb pixel_of(Window w, int x, int y)
+{
+    static Display *display = [] {
+        XSetErrorHandler(ignore_x_error);
+        return XOpenDisplay(nullptr);
+    }();
+    XImage *xi = display ? XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap) : nullptr;
+    if (!xi)
+        return {-1, -1, -1};
+    unsigned long p = XGetPixel(xi, 0, 0);
+    auto channel = [p](unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            shift++;
+        }
+        return static_cast<int>((p >> shift) & mask);
+    };
+    Rgb colour = {channel(xi->red_mask), channel(xi->green_mask), channel(xi->blue_mask)};
+    XDestroyImage(xi);
+    return colour;
+}
+
+// The first window shown under one of these names, looked for every 2 ms
+// (the desktop's own look-up waits 20 ms between looks, as much as a first
+// frame's difference).
 std::optional<Window> window_named(Desktop &d, const std::vector<std::string> &names, double seconds)
 {
     auto start = std::chrono::steady_clock::now();
@@ -150,92 +345,156 @@ std::optional<Window> window_named(Desktop &d, const std::vector<std::string> &n
     return std::nullopt;
 }
 
+// --- Libraries loaded ---------------------------------------------------------
+
+// What makes each comparison fair: each lesson and its baseline load the
+// same shared libraries. Counted once the window is there.
+void libraries()
+{
+    std::fputs(said("shared libraries loaded\n", "bibliothèques partagées chargées\n"), stderr);
+    const std::pair<const char *, const char *> pairs[] = {
+        {"hello_window", "bare_first_frame"}, {"sprite_bounce", "bare_sprite"}, {"box_overlap", "bare_draw"},
+        {"shape_probe", "bare_draw"},         {"key_limiter", "bare_poll"},     {"button_limiter", "bare_poll"},
+        {"box_overlap", "bare_poll"},
+    };
+    for (const auto &[lesson, bare] : pairs) {
+        Figure loaded;
+        for (int side = 0; side < 2; side++) {
+            Desktop d;
+            std::string program = side ? baseline(bare, lesson) : lesson;
+            Process p(program, {.cwd = PROGRAM_DIR, .hook = false});
+            if (d.find_window(side ? baseline_name(bare, lesson) : window_of(lesson), 10))
+                loaded.add(side, libraries_loaded(p.pid()));
+            p.kill();
+        }
+        char measure[160];
+        std::snprintf(
+            measure, sizeof measure,
+            said("%s: shared libraries loaded (baseline %s)", "%s : bibliothèques partagées chargées (référence %s)"),
+            lesson, bare);
+        add(measure, "", loaded, {Target::same});
+    }
+}
+
 // --- First frame -----------------------------------------------------------
+
+// The X server here has no graphics card: Mesa draws in software, and by
+// default starts one helper thread per core and hands each picture to them.
+// On a busy machine their start, waits and wake-ups weigh on the first
+// frame's time, the processor use and the cut's time more than the
+// program's own work does, and make them wander by 40 %. Where those are
+// measured, the program and its baseline draw in their own thread instead
+// (as on a card, the drawing is then not spread over threads of the
+// process).
+const char *const one_drawing_thread = "LP_NUM_THREADS=0";
 
 void first_frame()
 {
     std::fputs(said("first frame: hello_window\n", "première image : hello_window\n"), stderr);
-    // In turns: the program, the bare program, the bare program linked with
-    // the native dialog addon.
-    const std::string programs[3] = {"hello_window", std::string(BENCH_DIR) + "/bare_first_frame",
-                                     std::string(BENCH_DIR) + "/bare_first_frame_dialog"};
-    std::vector<double> time[3], mem[3];
-    int runs = quick ? 3 : 10;
-    for (int i = 0; i < 3 * (runs + 1); i++) {
-        int k = i % 3;
+    // In turns: the program and its baseline; then, for what the lessons'
+    // libraries cost, the baseline and the bare program linked with the
+    // core library alone.
+    const std::string baseline_program = baseline("bare_first_frame", "hello_window");
+    auto first_red = [](const std::string &program, const std::string &window, Figure &time, Figure &mem, int side,
+                        bool counted) {
         Desktop d;
-        Process p(programs[k], {.hook = false});
-        auto w =
-            window_named(d, {"Premier programme !", "hello_window", "bare_first_frame", "bare_first_frame_dialog"}, 10);
+        Process p(program, {.env = {one_drawing_thread}, .hook = false});
+        // hello_window's window is shown under its program's name, then
+        // takes its title: both are looked for, so that neither side waits
+        // for its window's name.
+        auto w = window_named(d, {window, std::filesystem::path(program).filename()}, 10);
         if (!w)
-            continue;
-        while (seconds_since(p.started()) < 10) {
-            Image px = d.capture(*w);
-            if (px.at(400, 300) == Rgb{255, 0, 0})
-                break;
-        }
+            return;
+        while (seconds_since(p.started()) < 10 && pixel_of(*w, 400, 300) != Rgb{255, 0, 0})
+            ;
         double ms = seconds_since(p.started()) * 1000, mib = peak_mib(p.pid());
         p.kill();
-        if (i < 3)
-            continue; // the first round warms the caches
-        time[k].push_back(ms);
-        mem[k].push_back(mib);
-    }
+        if (counted) {
+            time.add(side, ms);
+            mem.add(side, mib);
+        }
+    };
+    Figure time, mem;
+    Target held = {Target::ratio_at_most, 1.10};
+    in_turns({{&time, held}, {&mem, held}}, {quick ? 3 : 20, 150, 90}, [&](int side, bool counted) {
+        if (side == 0)
+            first_red("hello_window", window_of("hello_window"), time, mem, side, counted);
+        else
+            first_red(baseline_program, baseline_name("bare_first_frame", "hello_window"), time, mem, side, counted);
+    });
     add(said("hello_window: start to first red frame", "hello_window : du lancement à la première image rouge"), "ms",
-        median(time[0]), median(time[1]), {Target::ratio_at_most, 1.10});
+        time, held);
     add(said("hello_window: peak memory at first frame", "hello_window : pic de mémoire à la première image"),
-        unit_mib(), median(mem[0]), median(mem[1]), {Target::ratio_at_most, 1.10});
-    add(said("(bare + dialog addon linked: start to first red frame)",
-             "(programme nu + module des dialogues natifs lié : du lancement à la première image rouge)"),
-        "ms", median(time[2]), median(time[1]), cost);
-    add(said("(bare + dialog addon linked: peak memory)",
-             "(programme nu + module des dialogues natifs lié : pic de mémoire)"),
-        unit_mib(), median(mem[2]), median(mem[1]), cost);
+        unit_mib(), mem, held);
+
+    Figure libs_time, libs_mem;
+    in_turns({{&libs_time, cost}, {&libs_mem, cost}}, {quick ? 3 : 20, 150, 90}, [&](int side, bool counted) {
+        if (side == 0)
+            first_red(baseline_program, baseline_name("bare_first_frame", "hello_window"), libs_time, libs_mem, side,
+                      counted);
+        else
+            first_red(std::string(BENCH_DIR) + "/bare_first_frame", "bare_first_frame", libs_time, libs_mem, side,
+                      counted);
+    });
+    add(said("(the lessons' libraries, against the core library alone: start to first red frame)",
+             "(les bibliothèques des leçons, contre la bibliothèque seule : du lancement à la première image rouge)"),
+        "ms", libs_time, cost);
+    add(said("(the lessons' libraries, against the core library alone: peak memory)",
+             "(les bibliothèques des leçons, contre la bibliothèque seule : pic de mémoire)"),
+        unit_mib(), libs_mem, cost);
 }
 
 // --- sprite_bounce ---------------------------------------------------------
 
+// The time sprite_bounce takes to cut its 32 frames: from its first
+// al_create_bitmap to its al_set_target_backbuffer, which comes after the
+// last frame. The program is stopped there.
+double slicing_ms(const std::string &program)
+{
+    Desktop d;
+    Process p(program,
+              {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer", one_drawing_thread},
+               .cwd = PROGRAM_DIR,
+               .hook_library = BENCH_HOOK});
+    double first_bitmap = NAN, backbuffer = NAN;
+    while (std::isnan(backbuffer) && p.running() && seconds_since(p.started()) < 10) {
+        for (const auto &line : p.log()) {
+            double t = std::stod(line.substr(2));
+            std::string call = line.substr(line.find(' ') + 1);
+            if (call.rfind("al_create_bitmap", 0) == 0 && std::isnan(first_bitmap))
+                first_bitmap = t;
+            else if (call.rfind("al_set_target_backbuffer", 0) == 0 && std::isnan(backbuffer))
+                backbuffer = t;
+        }
+        sleep_for(0.005);
+    }
+    p.kill();
+    return (backbuffer - first_bitmap) * 1000;
+}
+
 struct SpriteFigures {
-    double passes_per_second, cpu_share, slicing_ms;
+    double passes_per_second, cpu_share;
 };
 
+// The pass rate (one keyboard read a pass) and processor use of a run, over
+// `seconds` after its first second.
 SpriteFigures sprite_run(const std::string &program, double seconds)
 {
     Desktop d;
-    Process p(program, {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer,"
-                                                     "al_flip_display"},
-                        .cwd = PROGRAM_DIR,
-                        .hook_library = BENCH_HOOK});
-    auto w = window_named(d, {"sprite_bounce", "bare_sprite", "bare_sprite_dialog"}, 10);
+    Process p(program, {.env = {one_drawing_thread}, .cwd = PROGRAM_DIR, .hook_library = BENCH_HOOK});
+    auto w = d.find_window(program == "sprite_bounce" ? program : baseline_name("bare_sprite", "sprite_bounce"), 10);
     if (!w)
-        return {NAN, NAN, NAN};
+        return {NAN, NAN};
     sleep_for(1.0);
     double cpu0 = cpu_seconds(p.pid());
+    uint64_t passes0 = p.seen().keyboard_reads;
     auto t0 = std::chrono::steady_clock::now();
     sleep_for(seconds);
     double cpu = cpu_seconds(p.pid()) - cpu0;
+    uint64_t passes = p.seen().keyboard_reads - passes0;
     double wall = seconds_since(t0);
     quit_with_escape(d, p, *w);
-
-    double first_bitmap = NAN, backbuffer = NAN;
-    std::vector<double> flips;
-    for (const auto &line : p.log()) {
-        double t = std::stod(line.substr(2));
-        std::string call = line.substr(line.find(' ') + 1);
-        if (call.rfind("al_create_bitmap", 0) == 0 && std::isnan(first_bitmap))
-            first_bitmap = t;
-        else if (call.rfind("al_set_target_backbuffer", 0) == 0 && std::isnan(backbuffer))
-            backbuffer = t;
-        else if (call == "al_flip_display")
-            flips.push_back(t);
-    }
-    // Passes per second over the middle of the run.
-    double rate = NAN;
-    if (flips.size() > 20) {
-        size_t a = flips.size() / 10, b = flips.size() - flips.size() / 10;
-        rate = static_cast<double>(b - a) / (flips[b] - flips[a]);
-    }
-    return {rate, cpu / wall, (backbuffer - first_bitmap) * 1000};
+    return {static_cast<double>(passes) / wall, cpu / wall};
 }
 
 void sprite_bounce()
@@ -243,37 +502,26 @@ void sprite_bounce()
     std::fputs(said("sprite_bounce: pass rate, processor, slicing\n",
                     "sprite_bounce : rythme des passages, processeur, découpe\n"),
                stderr);
-    std::vector<double> rate[2], cpu[2], slicing[2];
-    int runs = quick ? 1 : 3;
-    // A short round first, unmeasured, to warm the caches; then in turns,
-    // the baseline first every other time.
-    sprite_run("sprite_bounce", 1.0);
-    sprite_run(std::string(BENCH_DIR) + "/bare_sprite", 1.0);
-    for (int i = 0; i < 2 * runs; i++) {
-        int bare = (i + i / 2) % 2;
-        SpriteFigures f =
-            sprite_run(bare ? std::string(BENCH_DIR) + "/bare_sprite" : "sprite_bounce", quick ? 5.0 : 10.0);
-        std::fprintf(stderr, said("    %s: %.2f /s, %.1f %%, %.1f ms\n", "    %s : %.2f /s, %.1f %%, %.1f ms\n"),
-                     bare ? said("bare", "nu") : said("program", "programme"), f.passes_per_second, f.cpu_share * 100,
-                     f.slicing_ms);
-        rate[bare].push_back(f.passes_per_second);
-        cpu[bare].push_back(f.cpu_share * 100);
-        slicing[bare].push_back(f.slicing_ms);
-    }
-    add(said("sprite_bounce: passes per second", "sprite_bounce : passages par seconde"), "/s", median(rate[0]),
-        median(rate[1]), {Target::ratio_at_least, 0.97});
+    const std::string bare = baseline("bare_sprite", "sprite_bounce");
+    Figure rate, cpu, slicing;
+    Target rate_held = {Target::ratio_at_least, 0.97}, cpu_held = {Target::ratio_at_most, 1.05},
+           slicing_held = {Target::ratio_at_most, 1.10};
+    in_turns({{&rate, rate_held}, {&cpu, cpu_held}}, {quick ? 1 : 6, 12, 100}, [&](int side, bool counted) {
+        SpriteFigures f = sprite_run(side ? bare : "sprite_bounce", counted ? (quick ? 3.0 : 5.0) : 1.0);
+        if (counted) {
+            rate.add(side, f.passes_per_second);
+            cpu.add(side, f.cpu_share * 100);
+        }
+    });
+    in_turns({{&slicing, slicing_held}}, {quick ? 3 : 15, 40, 40}, [&](int side, bool counted) {
+        double ms = slicing_ms(side ? bare : "sprite_bounce");
+        if (counted)
+            slicing.add(side, ms);
+    });
+    add(said("sprite_bounce: passes per second", "sprite_bounce : passages par seconde"), "/s", rate, rate_held);
     add(said("sprite_bounce: processor use", "sprite_bounce : usage du processeur"), said("% of a core", "% d'un cœur"),
-        median(cpu[0]), median(cpu[1]), {Target::ratio_at_most, 1.05});
-    add(said("sprite_bounce: cutting 32 frames", "sprite_bounce : découpe des 32 images"), "ms", median(slicing[0]),
-        median(slicing[1]), {Target::ratio_at_most, 1.10});
-
-    // What linking the native dialog addon, as the lessons do, costs the cut.
-    std::vector<double> with_dialog;
-    for (int i = 0; i < runs; i++)
-        with_dialog.push_back(sprite_run(std::string(BENCH_DIR) + "/bare_sprite_dialog", quick ? 2.0 : 3.0).slicing_ms);
-    add(said("(bare + dialog addon linked: cutting 32 frames)",
-             "(programme nu + module des dialogues natifs lié : découpe des 32 images)"),
-        "ms", median(with_dialog), median(slicing[1]), cost);
+        cpu, cpu_held);
+    add(said("sprite_bounce: cutting 32 frames", "sprite_bounce : découpe des 32 images"), "ms", slicing, slicing_held);
 }
 
 void soak()
@@ -281,158 +529,183 @@ void soak()
     std::fputs(said("sprite_bounce: 10 minutes\n", "sprite_bounce : 10 minutes\n"), stderr);
     Desktop d;
     Process p("sprite_bounce", {.cwd = PROGRAM_DIR, .hook = false});
-    auto w = window_named(d, {"sprite_bounce"}, 10);
+    auto w = d.find_window("sprite_bounce", 10);
     if (!w)
         return;
     sleep_for(60);
-    double at_1 = peak_mib(p.pid());
+    Figure peak;
+    peak.add(1, peak_mib(p.pid()));
     sleep_for(540);
-    double at_10 = peak_mib(p.pid());
+    peak.add(0, peak_mib(p.pid()));
     quit_with_escape(d, p, *w);
     add(said("sprite_bounce: peak memory, 10 min against 1 min", "sprite_bounce : pic de mémoire, 10 min contre 1 min"),
-        unit_mib(), at_10, at_1, {Target::more_at_most, 1});
+        unit_mib(), peak, {Target::more_at_most, 1});
 }
 
 // --- Pointer to picture ------------------------------------------------------
 
 // Moves the pointer between two places and measures how long the picture
-// takes to change at a probe pixel.
-double pointer_latency(const std::string &program, const std::vector<std::string> &args, int ax, int ay, int bx, int by,
-                       int probe_dx, int probe_dy, bool both_ways)
+// takes to change at a probe pixel, for each move (or each move to b alone,
+// when the moves back change nothing there).
+std::vector<double> pointer_latency(const std::string &program, const std::string &window,
+                                    const std::vector<std::string> &args, int ax, int ay, int bx, int by, int probe_dx,
+                                    int probe_dy, bool both_ways)
 {
     Desktop d;
     d.move_pointer(ax, ay);
     Process p(program, {.args = args, .hook = false});
-    auto w = window_named(d, {"box_overlap", "shape_probe", "bare_draw"}, 10);
+    auto w = d.find_window(window, 10);
     if (!w)
-        return NAN;
+        return {};
     sleep_for(0.5);
     std::vector<double> times;
-    int moves = quick ? 10 : 40;
+    int moves = quick ? 10 : 20;
     for (int i = 0; i < moves; i++) {
         bool to_b = i % 2 == 0;
         int x = to_b ? bx : ax, y = to_b ? by : ay;
-        Rgb before = d.capture(*w).at(x + probe_dx, y + probe_dy);
+        if (!to_b && !both_ways) { // nothing to wait for: a pause, for the picture to settle
+            d.point_into(*w, x, y);
+            sleep_for(0.1);
+            continue;
+        }
+        Rgb before = pixel_of(*w, x + probe_dx, y + probe_dy);
         auto t0 = std::chrono::steady_clock::now();
         d.point_into(*w, x, y);
-        while (seconds_since(t0) < 2) {
-            if (d.capture(*w).at(x + probe_dx, y + probe_dy) != before)
-                break;
-        }
-        if (to_b || both_ways)
-            times.push_back(seconds_since(t0) * 1000);
+        while (seconds_since(t0) < 2 && pixel_of(*w, x + probe_dx, y + probe_dy) == before)
+            ;
+        times.push_back(seconds_since(t0) * 1000);
         sleep_for(0.05);
     }
     quit_with_escape(d, p, *w);
-    return median(times);
+    return times;
 }
 
 void pointer_to_picture()
 {
     std::fputs(said("pointer move to picture\n", "du mouvement du pointeur à l'image\n"), stderr);
+    Target held = {Target::ratio_at_most, 1.10};
+    Turns turns = {quick ? 1 : 4, 12, 45};
     // box_overlap: the square moves between two places away from the
-    // rectangle; the probe is inside the square's new place.
-    std::vector<double> box[2], tri[2];
-    for (int i = 0; i < 4; i++) {
-        int bare = i % 2;
-        // Where the first rectangle of box_overlap is not (it lies at
-        // 347..630 x 25..211) and the baseline's is not (300..500 x 200..350).
-        box[bare].push_back(pointer_latency(bare ? std::string(BENCH_DIR) + "/bare_draw" : "box_overlap",
-                                            bare ? std::vector<std::string>{"box"} : std::vector<std::string>{}, 40,
-                                            420, 120, 500, 20, 20, true));
-    }
-    for (int i = 0; i < 4; i++) {
-        int bare = i % 2;
-        // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
-        // from outside it to its middle, the probe at the pointer; only the
-        // moves into it change the picture there.
-        tri[bare].push_back(pointer_latency(bare ? std::string(BENCH_DIR) + "/bare_draw" : "shape_probe",
-                                            bare ? std::vector<std::string>{"triangle"} : std::vector<std::string>{},
-                                            100, 100, 557, 355, 0, 0, false));
-    }
+    // rectangle; the probe is inside the square's new place: where the first
+    // rectangle of box_overlap is not (it lies at 347..630 x 25..211) and the
+    // baseline's is not (300..500 x 200..350).
+    Figure box, tri;
+    in_turns({{&box, held}}, turns, [&](int side, bool counted) {
+        std::vector<double> ms =
+            side ? pointer_latency(baseline("bare_draw", "box_overlap"), baseline_name("bare_draw", "box_overlap"),
+                                   {"box"}, 40, 420, 120, 500, 20, 20, true)
+                 : pointer_latency("box_overlap", "box_overlap", {}, 40, 420, 120, 500, 20, 20, true);
+        if (counted)
+            for (double m : ms)
+                box.add(side, m);
+    });
+    // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
+    // from outside it to its middle, the probe at the pointer; only the
+    // moves into it change the picture there.
+    in_turns({{&tri, held}}, turns, [&](int side, bool counted) {
+        std::vector<double> ms =
+            side ? pointer_latency(baseline("bare_draw", "shape_probe"), baseline_name("bare_draw", "shape_probe"),
+                                   {"triangle"}, 100, 100, 557, 355, 0, 0, false)
+                 : pointer_latency("shape_probe", "shape_probe", {}, 100, 100, 557, 355, 0, 0, false);
+        if (counted)
+            for (double m : ms)
+                tri.add(side, m);
+    });
     add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
-        "ms", median(box[0]), median(box[1]), {Target::ratio_at_most, 1.10});
+        "ms", box, held);
     add(said("shape_probe: pointer move to new picture", "shape_probe : du mouvement du pointeur à la nouvelle image"),
-        "ms", median(tri[0]), median(tri[1]), {Target::ratio_at_most, 1.10});
+        "ms", tri, held);
 }
 
 // --- Passes per second of the spinning loops ---------------------------------
 
-double pass_rate(const std::string &program, const std::string &call, const std::string &mode = "")
+// The passes of a lesson's loop (or of bare_poll's, in `mode`, built as the
+// lesson's baseline), counted by its reads of the keyboard or the mouse, per
+// second, and per second of processor time: a loop that spins would take a
+// whole core, and how much of one it gets on a busy machine says nothing of
+// the loop itself. (A loop that waits for the X server spends little
+// processor time waiting: its passes per second say that.)
+struct PassRate {
+    double per_second, per_processor_second;
+};
+PassRate pass_rate(const std::string &lesson, bool by_mouse, const std::string &mode = "")
 {
     Desktop d;
     d.move_pointer(700, 500);
     bool bare = !mode.empty();
-    Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : program,
-              {.env = {"HOOK_COUNT=" + call},
-               .args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{},
-               .hook_library = BENCH_HOOK});
-    auto w = window_named(d, {bare ? "bare_poll" : program}, 10);
+    Process p(bare ? baseline("bare_poll", lesson) : lesson,
+              {.args = bare ? std::vector<std::string>{mode} : std::vector<std::string>{}, .hook_library = BENCH_HOOK});
+    auto w = d.find_window(bare ? baseline_name("bare_poll", lesson) : lesson, 10);
     if (!w)
-        return NAN;
-    sleep_for(quick ? 1.0 : 3.0);
+        return {NAN, NAN};
+    sleep_for(0.3);
+    auto passes = [&] {
+        hook_seen s = p.seen();
+        return static_cast<double>(by_mouse ? s.mouse_reads : s.keyboard_reads);
+    };
+    double passes0 = passes(), cpu0 = cpu_seconds(p.pid());
+    auto t0 = std::chrono::steady_clock::now();
+    sleep_for(quick ? 0.5 : 1.0);
+    double n = passes() - passes0, cpu = cpu_seconds(p.pid()) - cpu0, wall = seconds_since(t0);
     quit_with_escape(d, p, *w);
-    for (const auto &line : p.log("count")) {
-        std::istringstream in(line);
-        std::string word, counted;
-        long calls;
-        double first, last;
-        in >> word >> counted >> calls >> first >> last;
-        if (counted == call && last > first)
-            return static_cast<double>(calls - 1) / (last - first);
-    }
-    return NAN;
+    return {n / wall, n / cpu};
 }
 
 void pass_rates()
 {
     std::fputs(said("passes per second\n", "passages par seconde\n"), stderr);
+    // The lesson; the baseline's mode; for a row of cost, the mode it is
+    // held against (both run as the lesson's baseline).
     struct Pair {
-        const char *measure, *program, *baseline_mode, *call;
+        const char *measure, *lesson, *baseline_mode;
+        bool by_mouse;
+        const char *cost_of;
     };
     const Pair pairs[] = {
-        {said("box_overlap at rest: passes per second", "box_overlap au repos : passages par seconde"), "box_overlap",
-         "rest", "al_get_keyboard_state"},
-        {said("key_limiter: passes per second", "key_limiter : passages par seconde"), "key_limiter", "keys",
-         "al_get_keyboard_state"},
-        {said("button_limiter: passes per second", "button_limiter : passages par seconde"), "button_limiter",
-         "buttons", "al_get_mouse_state"},
+        {said("box_overlap at rest: passes per second of processor time",
+              "box_overlap au repos : passages par seconde de processeur"),
+         "box_overlap", "rest", false, nullptr},
+        {said("key_limiter: passes per second of processor time", "key_limiter : passages par seconde de processeur"),
+         "key_limiter", "keys", false, nullptr},
+        {said("button_limiter: passes per second of processor time",
+              "button_limiter : passages par seconde de processeur"),
+         "button_limiter", "buttons", true, nullptr},
         {said("button count asked per button: passes per second",
               "nombre de boutons demandé à chaque bouton : passages par seconde"),
-         "", "buttons_ask", "al_get_mouse_state"},
+         "button_limiter", "buttons", true, "buttons_ask"},
     };
     for (const Pair &pair : pairs) {
-        std::vector<double> v[2];
-        for (int i = 0; i < 4; i++) {
-            int bare = i % 2;
-            if (!*pair.program) // asking every time, against asking once
-                v[bare].push_back(pass_rate("", pair.call, bare ? "buttons" : pair.baseline_mode));
-            else if (bare)
-                v[1].push_back(pass_rate("", pair.call, pair.baseline_mode));
-            else
-                v[0].push_back(pass_rate(pair.program, pair.call));
-        }
-        add(pair.measure, "/s", median(v[0]), median(v[1]),
-            *pair.program ? Target{Target::ratio_at_least, 0.90} : cost);
+        Figure rate;
+        Target held = pair.cost_of ? cost : Target{Target::ratio_at_least, 0.90};
+        in_turns({{&rate, held}}, {quick ? 1 : 5, 15, 40}, [&](int side, bool counted) {
+            PassRate r = side           ? pass_rate(pair.lesson, pair.by_mouse, pair.baseline_mode)
+                         : pair.cost_of ? pass_rate(pair.lesson, pair.by_mouse, pair.cost_of)
+                                        : pass_rate(pair.lesson, pair.by_mouse);
+            if (counted)
+                rate.add(side, pair.cost_of ? r.per_second : r.per_processor_second);
+        });
+        add(pair.measure, "/s", rate, held);
     }
 }
 
 // --- Key press to line ---------------------------------------------------------
 
-double key_latency(bool bare)
+// The time from an arrow key's press to its line, for each of a run's
+// presses.
+std::vector<double> key_latency(bool bare)
 {
     Desktop d;
     d.move_pointer(400, 300);
-    Process p(bare ? std::string(BENCH_DIR) + "/bare_poll" : "key_limiter",
+    Process p(bare ? baseline("bare_poll", "key_limiter") : "key_limiter",
               {.args = bare ? std::vector<std::string>{"keys"} : std::vector<std::string>{},
                .hook = false,
                .terminal = true});
-    auto w = window_named(d, {bare ? "bare_poll" : "key_limiter"}, 10);
+    auto w = d.find_window(bare ? baseline_name("bare_poll", "key_limiter") : "key_limiter", 10);
     if (!w)
-        return NAN;
+        return {};
     sleep_for(0.3);
     std::vector<double> times;
-    int presses = quick ? 10 : 30;
+    int presses = quick ? 10 : 20;
     for (int i = 0; i < presses; i++) {
         size_t before = p.terminal_output().size();
         auto t0 = std::chrono::steady_clock::now();
@@ -444,19 +717,22 @@ double key_latency(bool bare)
         sleep_for(0.05);
     }
     quit_with_escape(d, p, *w);
-    return median(times);
+    return times;
 }
 
 void key_press_to_line()
 {
     std::fputs(said("key press to line\n", "de la touche à la ligne\n"), stderr);
-    std::vector<double> v[2];
-    for (int i = 0; i < 4; i++) {
-        int bare = i % 2;
-        v[bare].push_back(key_latency(bare));
-    }
-    add(said("key_limiter: key press to its line", "key_limiter : de l'appui sur la touche à sa ligne"), "ms",
-        median(v[0]), median(v[1]), {Target::ratio_at_most, 1.10});
+    Figure latency;
+    Target held = {Target::ratio_at_most, 1.10};
+    in_turns({{&latency, held}}, {quick ? 1 : 4, 12, 40}, [&](int side, bool counted) {
+        std::vector<double> ms = key_latency(side);
+        if (counted)
+            for (double m : ms)
+                latency.add(side, m);
+    });
+    add(said("key_limiter: key press to its line", "key_limiter : de l'appui sur la touche à sa ligne"), "ms", latency,
+        held);
 }
 
 } // namespace
@@ -474,19 +750,25 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--only") == 0)
             only = argv[i + 1];
     const std::pair<const char *, void (*)()> parts[] = {
-        {"first_frame", first_frame}, {"sprite_bounce", sprite_bounce}, {"pointer", pointer_to_picture},
-        {"pass_rates", pass_rates},   {"keys", key_press_to_line},
+        {"libraries", libraries},        {"first_frame", first_frame}, {"sprite_bounce", sprite_bounce},
+        {"pointer", pointer_to_picture}, {"pass_rates", pass_rates},   {"keys", key_press_to_line},
     };
+    auto start = std::chrono::steady_clock::now();
+    double load_at_start = load_average();
     for (const auto &[name, part] : parts)
         if (only.empty() || only == name)
             part();
     if (with_soak)
         soak();
 
-    std::printf("%s|---|---|---|---|---|---|\n",
-                said("| Measure | Program | Baseline | Compared | Target | Result |\n",
-                     "| Mesure | Programme | Référence | Comparaison | Objectif | Résultat |\n"));
+    std::printf(
+        "%s|---|---|---|---|---|---|---|---|\n",
+        said("| Measure | Program | Baseline | Compared | Target | Result | Spread (95 %) | Samples |\n",
+             "| Mesure | Programme | Référence | Comparaison | Objectif | Résultat | Marge (95 %) | Échantillons |\n"));
     for (const Row &r : rows)
         print_row(r);
+    std::printf(said("Taken: %.0f s; machine load: %.1f at the start, %.1f at the end, for %ld cores.\n",
+                     "Durée : %.0f s ; charge de la machine : %.1f au début, %.1f à la fin, pour %ld cœurs.\n"),
+                seconds_since(start), load_at_start, load_average(), sysconf(_SC_NPROCESSORS_ONLN));
     return 0;
 }

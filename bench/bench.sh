@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the programs and the benchmark (optimised, no sanitizers), starts a
 # private virtual X server, and prints the table of figures: each program
-# beside a bare program that makes the same library calls, in the same run.
+# beside a bare program that makes the same library calls and loads the same
+# libraries, in the same run, in turns until the figures hold still (some
+# ten minutes on a busy machine).
 #
 #   bench/bench.sh [--quick] [--soak] [--only <part>]
-#       --soak adds a 10-minute run; --only runs one part of the table
-#       (first_frame, sprite_bounce, pointer, pass_rates, keys)
+#       --quick runs a few turns of each part (to see that it works, in
+#       some seconds a part: no figures to go by); --soak adds a 10-minute
+#       run; --only runs one part of the table (libraries, first_frame,
+#       sprite_bounce, pointer, pass_rates, keys)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/lib/packages.sh"
@@ -19,7 +23,7 @@ while [ $# -gt 0 ]; do
     --quick | --soak) shift ;;
     --only)
         case ${2:-} in
-        first_frame | sprite_bounce | pointer | pass_rates | keys) shift 2 ;;
+        libraries | first_frame | sprite_bounce | pointer | pass_rates | keys) shift 2 ;;
         "") usage_error only_needs_part ;;
         *) usage_error no_part "$2" ;;
         esac ;;

@@ -187,9 +187,10 @@ CASES
 # --- The benchmark's table ---------------------------------------------------
 
 # Each row under the table's head: | measure | figure unit | figure unit |
-# compared | target | result |, the target a ratio ("<= 1.10", ">= 0.90"),
-# a difference ("<= +5 MiB") or none (a cost), the result one of the
-# language's words: met, not met, not measured, or "—" for a cost.
+# compared | target | result | spread | samples |, the target a ratio
+# ("<= 1.10", ">= 0.90"), a difference ("<= +5 MiB") or none (a cost), the
+# result one of the language's words: met, not met, not measured, or "—"
+# for a cost.
 # language | the words for a result, separated by "/" | a cost's target
 while IFS='|' read -r language words cost; do
     [ -n "$language" ] || continue
@@ -197,9 +198,9 @@ while IFS='|' read -r language words cost; do
     [ "$language" = fr ] && table=$bench_table_fr
     rows=$(grep '^| ' <<<"$table" | sed 1d)
     wrong=$(awk -F' [|] ' -v words="$words" -v cost="$cost" '
-        BEGIN { n = split(words, w, "/"); for (i = 1; i <= n; i++) word[w[i] " |"] = 1 }
-        NF != 6 || !($6 in word) || ($5 != cost && $5 !~ /^[<>]= [+-]?[0-9.]+( [^ ]+)?$/) ||
-            ($5 == cost) != ($6 == "— |") || $2 !~ / [^ ]+$/ || $3 !~ / [^ ]+$/' <<<"$rows")
+        BEGIN { n = split(words, w, "/"); for (i = 1; i <= n; i++) word[w[i]] = 1 }
+        NF != 8 || !($6 in word) || ($5 != cost && $5 !~ /^[<>]= [+-]?[0-9.]+( [^ ]+)?$/) ||
+            ($5 == cost) != ($6 == "—") || $2 !~ / [^ ]+$/ || $3 !~ / [^ ]+$/' <<<"$rows")
     if [ -z "$rows" ] || [ -n "$wrong" ]; then
         echo "FAIL the benchmark's table in $language has rows not of its form:"
         sed 's/^/    /' <<<"${wrong:-$table}"

@@ -279,8 +279,8 @@ en[windows_done]="Windows programs in %s; the zip is %s"
 fr[windows_done]="Les programmes pour Windows sont dans %s ; le zip est %s"
 
 # --- bench/bench.sh ---------------------------------------------------------
-en[usage_bench]="usage: bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
-fr[usage_bench]="utilisation : bench/bench.sh [--quick] [--soak] [--only first_frame|sprite_bounce|pointer|pass_rates|keys]"
+en[usage_bench]="usage: bench/bench.sh [--quick] [--soak] [--only libraries|first_frame|sprite_bounce|pointer|pass_rates|keys]"
+fr[usage_bench]="utilisation : bench/bench.sh [--quick] [--soak] [--only libraries|first_frame|sprite_bounce|pointer|pass_rates|keys]"
 en[only_needs_part]="--only needs a part"
 fr[only_needs_part]="il manque une partie après --only"
 en[no_part]="no part named '%s'"
