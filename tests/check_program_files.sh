@@ -241,6 +241,43 @@ a lesson removed|||-|program remove box_overlap|box_overlap is one of the lesson
 a program removed|||new:balle|program remove balle|Removed balle from programs/programs.list, programs/startup.list and the READMEs; its folder and its pictures are kept in build/removed/balle/ (delete it when you no longer need them).|balle est retiré de programs/programs.list, programs/startup.list et des README ; son dossier et ses images sont gardés dans build/removed/balle/ (effacez-le quand vous n'en avez plus besoin).
 CASES
 
+# --- A build that fails: its last line names the first error ----------------
+
+# A program made with tools/program.sh, given a learner's mistake, built by
+# tools/run.sh in each language: the compiler's or the linker's own lines
+# stay above, and the last line names the first error, its file from the
+# project's top, and the README's section. (@line: the line of the case's
+# mistake; a quote is the compiler's or the linker's own: ' ` ‘ ’ by the locale.)
+rm -rf "$tree/build" "$tree/programs/balle"
+cp "$scratch/startup.list" "$scratch/programs.list" "$tree/programs/"
+(cd "$tree" && LANG=C.UTF-8 tools/program.sh new balle) >/dev/null 2>&1 || fail "tools/program.sh new balle failed"
+cp "$tree/programs/balle/main.cpp" "$scratch/balle.cpp"
+# what it tries | the mistake, as sed makes it | the line it is on | the last
+# line in English | and in French
+while IFS='|' read -r what mistake at english french; do
+    [ -n "$what" ] || continue
+    sed "$mistake" "$scratch/balle.cpp" >"$tree/programs/balle/main.cpp"
+    line=$(grep -n -m 1 -e "$at" "$tree/programs/balle/main.cpp" | cut -d: -f1)
+    for language in en fr; do
+        if [ $language = en ]; then locale=C.UTF-8 want=$english; else locale=fr_FR.UTF-8 want=$french; fi
+        want=${want//@line/$line}
+        got=$(cd "$tree" && env -i HOME="$HOME" PATH="$PATH" LANG=$locale tools/run.sh balle 2>&1) && fail "$what: the build did not fail"
+        # shellcheck disable=SC2053 # the wanted line is a pattern, on purpose
+        if [[ $(tail -n 1 <<<"$got") != $want ]]; then
+            fail "$what ($locale): does not end with '$want', but:
+$(tail -n 5 <<<"$got")"
+        elif ! head -n -1 <<<"$got" | grep -qE "main\.cpp:$line(:[0-9]+)?: .*(error|undefined reference)"; then
+            fail "$what ($locale): the compiler's own line is not above the last one:
+$got"
+        else
+            echo "ok $what ($locale): $(tail -n 1 <<<"$got")"
+        fi
+    done
+done <<'CASES'
+a ; forgotten|s/^        al_flip_display();$/        al_flip_display()/|al_flip_display()$|The build failed; its first error is at programs/balle/main.cpp:@line:26: expected ?;? before ?if?. See "If the build fails" in README.md.|La construction a échoué ; sa première erreur est en programs/balle/main.cpp:@line:26 : expected ?;? before ?if?. Voir « Si la construction échoue » dans README.fr.md.
+a routine declared, called, never written|s/^int main(/void draw_ball();\n\n&/; s/^        al_flip_display();$/        draw_ball();\n&/|^        draw_ball();|The build failed; its first error is at programs/balle/main.cpp:@line: undefined reference to ?draw_ball()?. See "If the build fails" in README.md.|La construction a échoué ; sa première erreur est en programs/balle/main.cpp:@line : undefined reference to ?draw_ball()?. Voir « Si la construction échoue » dans README.fr.md.
+CASES
+
 # --- A program of one's own: made, renamed and removed -----------------------
 
 # tools/program.sh in a folder named as a learner's may be (blanks, an
