@@ -3,7 +3,8 @@
 # executables' own headers: mouse_log is a Windows GUI program and the
 # others console programs, as programs.list says; every executable imports
 # only DLLs that come with Windows itself, so the zip runs on a machine with
-# nothing installed; and the zip holds the programs, the sheet and the text.
+# nothing installed; and the zip holds the programs, the data files their
+# lines name and the text.
 # Last, a program of the learner's that names an addon this build's Allegro
 # lacks (font) is refused by its line at the configure step, in English and
 # in French.
@@ -38,7 +39,7 @@ for name in $(program_names); do
     grep -qx "allegro-lessons/$name.exe" <<<"$zip_list" || fail "the zip has no $name.exe"
     echo "ok $name.exe: subsystem $subsystem, imports only Windows' own DLLs"
 done
-for file in all_sprites.bmp README.txt; do
+for file in $(for name in $(program_names); do program_field "$name" data; done) README.txt; do
     grep -qx "allegro-lessons/$file" <<<"$zip_list" || fail "the zip has no $file"
 done
 drawn=$(mktemp /tmp/sheet-XXXXXX.bmp)
