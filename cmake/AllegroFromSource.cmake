@@ -3,7 +3,7 @@
 #   cmake -S . -B build/<name> -DLESSONS_ALLEGRO_SOURCE=<archive or folder>
 #
 # builds the parts of the library the programs use (core, image, primitives,
-# native dialog, main) from a release's source archive (.tar.gz) or an
+# font, color, memfile, native dialog, main) from a release's source archive (.tar.gz) or an
 # unpacked source folder, installs them inside the build folder, and points
 # pkg-config at that installation alone, so the rest of the build finds this
 # Allegro exactly as it finds an installed one. The library is built once per
@@ -20,7 +20,7 @@ endif()
 # The addons of programs.list that this build of Allegro makes (the options
 # below turn the others off): programs/CMakeLists.txt refuses, by its line, a
 # program that names another in the browser and Windows builds.
-set(LESSONS_ALLEGRO_SOURCE_ADDONS image primitives)
+set(LESSONS_ALLEGRO_SOURCE_ADDONS image primitives font color memfile)
 
 # lessons_extract(<archive> <folder> <result variable>): unpacks an archive
 # into a folder with CMake's own tool, under a UTF-8 character type. The
@@ -75,8 +75,19 @@ if(LESSONS_ALLEGRO_SOURCE)
   set(allegro_base "${CMAKE_BINARY_DIR}/allegro/${key}")
   set(allegro_prefix "${allegro_base}/install")
 
-  if(NOT EXISTS "${allegro_prefix}/lib/pkgconfig/allegro-5.pc"
-     AND NOT EXISTS "${allegro_prefix}/lib/pkgconfig/allegro-static-5.pc")
+  # Built already when the library and each addon above are installed (a
+  # folder built before an addon was added to them is built again).
+  set(allegro_built TRUE)
+  foreach(part allegro ${LESSONS_ALLEGRO_SOURCE_ADDONS})
+    if(NOT part STREQUAL "allegro")
+      set(part "allegro_${part}")
+    endif()
+    if(NOT EXISTS "${allegro_prefix}/lib/pkgconfig/${part}-5.pc"
+       AND NOT EXISTS "${allegro_prefix}/lib/pkgconfig/${part}-static-5.pc")
+      set(allegro_built FALSE)
+    endif()
+  endforeach()
+  if(NOT allegro_built)
     message(STATUS "Building Allegro from ${source} (once for this build folder)")
     set(tree "${source}")
     if(NOT IS_DIRECTORY "${source}")
@@ -90,13 +101,16 @@ if(LESSONS_ALLEGRO_SOURCE)
       endif()
     endif()
     # Only what the programs use: no examples, demos, docs or tests (the
-    # release archives for the tests do not carry them), no audio, fonts,
-    # video or extra file systems; the image addon reads BMP by itself.
+    # release archives for the tests do not carry them), and only the addons
+    # written in plain C with no library of their own (the builtin and bitmap
+    # fonts, colours, memory files): no TrueType, audio, video or extra file
+    # systems, which need libraries the cross builds lack; the image addon
+    # reads BMP by itself.
     set(options
         -DCMAKE_BUILD_TYPE=Release "-DCMAKE_INSTALL_PREFIX=${allegro_prefix}" -DCMAKE_INSTALL_LIBDIR=lib
         -DWANT_DOCS=off -DWANT_EXAMPLES=off -DWANT_DEMO=off -DWANT_TESTS=off
-        -DWANT_AUDIO=off -DWANT_ACODEC_DYNAMIC_LOAD=off -DWANT_TTF=off -DWANT_FONT=off -DWANT_COLOR=off
-        -DWANT_MEMFILE=off -DWANT_PHYSFS=off -DWANT_VIDEO=off
+        -DWANT_AUDIO=off -DWANT_ACODEC_DYNAMIC_LOAD=off -DWANT_TTF=off
+        -DWANT_PHYSFS=off -DWANT_VIDEO=off
         -DWANT_IMAGE_JPG=off -DWANT_IMAGE_PNG=off -DWANT_IMAGE_FREEIMAGE=off -DWANT_IMAGE_WEBP=off)
     if(CMAKE_TOOLCHAIN_FILE)
       list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")

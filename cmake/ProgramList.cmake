@@ -61,7 +61,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Messages.cmake)
 # dialogs without naming them; these are the library's other modules, as
 # Debian packages them. Each addon's header is allegro5/allegro_<addon>.h.
 # The Allegro that the browser and Windows builds make from its source has
-# image and primitives only (LESSONS_ALLEGRO_SOURCE_ADDONS,
+# image, primitives, font, color and memfile only (LESSONS_ALLEGRO_SOURCE_ADDONS,
 # cmake/AllegroFromSource.cmake).
 set(PROGRAM_ADDONS image primitives font ttf color audio acodec memfile physfs video)
 set(PROGRAM_ADDON_primitives "the al_draw_* shapes (al_draw_line, al_draw_filled_rectangle, al_draw_filled_circle, al_draw_filled_triangle...), after al_init_primitives_addon()")

@@ -115,9 +115,13 @@ else
         sleep 0.05
     done
     [ "$lit" -gt 20 ] || fail "$name's window shows no text ($lit lit pixels)"
-    xdotool mousemove --window "$window" 400 300 key Escape
+    # Escape held until the program ends: it reads the keyboard's state once
+    # a pass, and a press and release that both come between two passes (a
+    # loaded machine) are never seen.
+    xdotool mousemove --window "$window" 400 300 keydown Escape
     code=0
     wait $run || code=$?
+    xdotool keyup Escape
     [ $code -eq 0 ] || fail "$name ended with status $code: $(cat "$scratch/run.log")"
     [ $status -ne 0 ] || echo "ok $name: made by tools/program.sh, built and started by tools/run.sh, draws its text ($lit pixels), ends on Escape"
 fi

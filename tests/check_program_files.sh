@@ -207,7 +207,7 @@ a lone ] in a text|Move the pointer, Escape quits. @bar Bring|Move the pointer] 
 a \ at the end of a field|Move the pointer, Escape quits. @bar Bring|Move the pointer, Escape quits.\ @bar Bring|-|field box_overlap controls|Move the pointer, Escape quits.\|Move the pointer, Escape quits.\
 a ; in a field|Move the pointer, Escape quits. @bar Bring|Move the pointer; Escape quits. @bar Bring|-|field box_overlap controls|Move the pointer; Escape quits.|Move the pointer; Escape quits.
 a bar between two letters in a text|Move the pointer, Escape quits. @bar Bring|Move the pointer@barEscape quits. @bar Bring|-|field box_overlap controls|Move the pointer@barEscape quits.|Move the pointer@barEscape quits.
-a data file with no rule to make it|box_overlap @bar console @bar primitives @bar @bar|box_overlap @bar console @bar primitives @bar tiles.bmp @bar|-|configure|programs.list, line @box (box_overlap): the build has no rule to make the data file tiles.bmp: take it out of the line's data files (the build makes these, in data/CMakeLists.txt: all_sprites.bmp).|programs.list, ligne @box (box_overlap) : la construction n'a aucune règle pour faire le fichier de données tiles.bmp : retirez-le des fichiers de données de la ligne (la construction fait ceux-ci, dans data/CMakeLists.txt : all_sprites.bmp).
+a data file with no rule to make it|box_overlap @bar console @bar primitives @bar @bar|box_overlap @bar console @bar primitives @bar tiles.bmp @bar|-|configure|programs.list, line @box (box_overlap): the build has no rule to make the data file tiles.bmp: put it in programs/box_overlap/, or take it out of the line's data files (the build makes these, in data/CMakeLists.txt: all_sprites.bmp).|programs.list, ligne @box (box_overlap) : la construction n'a aucune règle pour faire le fichier de données tiles.bmp : mettez-le dans programs/box_overlap/, ou retirez-le des fichiers de données de la ligne (la construction fait ceux-ci, dans data/CMakeLists.txt : all_sprites.bmp).
 a program whose folder is misspelt|box_overlap |box_overlapp |-|list|programs.list, line @box (box_overlapp): there is no folder programs/box_overlapp/: rename the folder, or the name on the line, so that the two are the same (these folders under programs/ have no line: box_overlap).|programs.list, ligne @box (box_overlapp) : il n'y a pas de dossier programs/box_overlapp/ : renommez le dossier, ou le nom sur la ligne, pour que les deux soient les mêmes (ces dossiers de programs/ n'ont pas de ligne : box_overlap).
 a program whose folder is missing||balle @line|-|list|programs.list, line @last (balle): there is no folder programs/balle/: make it as a copy of programs/template/, or write on the line the name of the program's folder.|programs.list, ligne @last (balle) : il n'y a pas de dossier programs/balle/ : faites-le en copiant programs/template/, ou écrivez sur la ligne le nom du dossier du programme.
 a capital|box_overlap |MaBalle |-|list|programs.list, line @box: 'MaBalle' cannot name a program (a name is lower-case letters without accents, digits and "_", and begins with a letter): 'ma_balle' would do|programs.list, ligne @box : « MaBalle » ne peut pas nommer un programme (un nom s'écrit en minuscules sans accents, chiffres et « _ », et commence par une lettre) : « ma_balle » irait
@@ -240,6 +240,56 @@ a lesson renamed|||-|program rename sprite_bounce balle|sprite_bounce is one of 
 a lesson removed|||-|program remove box_overlap|box_overlap is one of the lessons, with tests of its own (tests/box_overlap_test.cpp): tools/program.sh renames and removes only programs of your own.|box_overlap est une des leçons, avec ses propres tests (tests/box_overlap_test.cpp) : tools/program.sh ne renomme et ne retire que vos propres programmes.
 a program removed|||new:balle|program remove balle|Removed balle from programs/programs.list, programs/startup.list and the READMEs; its folder and its pictures are kept in build/removed/balle/ (delete it when you no longer need them).|balle est retiré de programs/programs.list, programs/startup.list et des README ; son dossier et ses images sont gardés dans build/removed/balle/ (effacez-le quand vous n'en avez plus besoin).
 CASES
+
+# --- A build that fails: its last line names the first error ----------------
+
+# A program made with tools/program.sh, given a learner's mistake, built by
+# tools/run.sh in each language: the compiler's or the linker's own lines
+# stay above, and the last line names the first error, its file from the
+# project's top, and the README's section. (@line: the line of the case's
+# mistake; a quote is the compiler's or the linker's own: ' ` ‘ ’ by the locale.)
+rm -rf "$tree/build" "$tree/programs/balle"
+cp "$scratch/startup.list" "$scratch/programs.list" "$tree/programs/"
+(cd "$tree" && LANG=C.UTF-8 tools/program.sh new balle) >/dev/null 2>&1 || fail "tools/program.sh new balle failed"
+cp "$tree/programs/balle/main.cpp" "$scratch/balle.cpp"
+# what it tries | the mistake, as sed makes it | the line it is on | the last
+# line in English | and in French
+while IFS='|' read -r what mistake at english french; do
+    [ -n "$what" ] || continue
+    sed "$mistake" "$scratch/balle.cpp" >"$tree/programs/balle/main.cpp"
+    line=$(grep -n -m 1 -e "$at" "$tree/programs/balle/main.cpp" | cut -d: -f1)
+    for language in en fr; do
+        if [ $language = en ]; then locale=C.UTF-8 want=$english; else locale=fr_FR.UTF-8 want=$french; fi
+        want=${want//@line/$line}
+        got=$(cd "$tree" && env -i HOME="$HOME" PATH="$PATH" LANG=$locale tools/run.sh balle 2>&1) && fail "$what: the build did not fail"
+        # shellcheck disable=SC2053 # the wanted line is a pattern, on purpose
+        if [[ $(tail -n 1 <<<"$got") != $want ]]; then
+            fail "$what ($locale): does not end with '$want', but:
+$(tail -n 5 <<<"$got")"
+        elif ! head -n -1 <<<"$got" | grep -qE "main\.cpp:$line(:[0-9]+)?: .*(error|undefined reference)"; then
+            fail "$what ($locale): the compiler's own line is not above the last one:
+$got"
+        else
+            echo "ok $what ($locale): $(tail -n 1 <<<"$got")"
+        fi
+    done
+done <<'CASES'
+a ; forgotten|s/^        al_flip_display();$/        al_flip_display()/|al_flip_display()$|The build failed; its first error is at programs/balle/main.cpp:@line:26: expected ?;? before ?if?. See "If the build fails" in README.md.|La construction a échoué ; sa première erreur est en programs/balle/main.cpp:@line:26 : expected ?;? before ?if?. Voir « Si la construction échoue » dans README.fr.md.
+a routine declared, called, never written|s/^int main(/void draw_ball();\n\n&/; s/^        al_flip_display();$/        draw_ball();\n&/|^        draw_ball();|The build failed; its first error is at programs/balle/main.cpp:@line: undefined reference to ?draw_ball()?. See "If the build fails" in README.md.|La construction a échoué ; sa première erreur est en programs/balle/main.cpp:@line : undefined reference to ?draw_ball()?. Voir « Si la construction échoue » dans README.fr.md.
+CASES
+
+# A data file of the program's own, in its folder and named on its line,
+# is copied next to the program, where tools/run.sh starts it.
+cp "$scratch/balle.cpp" "$tree/programs/balle/main.cpp"
+echo "Bonjour !" >"$tree/programs/balle/words.txt"
+sed -i 's/^\(balle *|[^|]*|[^|]*|\)[^|]*|/\1 words.txt |/' "$tree/programs/programs.list"
+got=$(cd "$tree" && env -i HOME="$HOME" PATH="$PATH" LANG=C.UTF-8 tools/run.sh balle 2>&1)
+if cmp -s "$tree/programs/balle/words.txt" "$tree/build/run/bin/words.txt"; then
+    echo "ok: balle's own words.txt is copied next to it"
+else
+    fail "balle's own words.txt is not copied next to it:
+$got"
+fi
 
 # --- A program of one's own: made, renamed and removed -----------------------
 

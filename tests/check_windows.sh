@@ -3,9 +3,10 @@
 # executables' own headers: mouse_log is a Windows GUI program and the
 # others console programs, as programs.list says; every executable imports
 # only DLLs that come with Windows itself, so the zip runs on a machine with
-# nothing installed; and the zip holds the programs, the sheet and the text.
+# nothing installed; and the zip holds the programs, the data files their
+# lines name and the text.
 # Last, a program of the learner's that names an addon this build's Allegro
-# lacks (font) is refused by its line at the configure step, in English and
+# lacks (audio) is refused by its line at the configure step, in English and
 # in French.
 #
 #   check_windows.sh <build folder of the Windows build>
@@ -38,7 +39,7 @@ for name in $(program_names); do
     grep -qx "allegro-lessons/$name.exe" <<<"$zip_list" || fail "the zip has no $name.exe"
     echo "ok $name.exe: subsystem $subsystem, imports only Windows' own DLLs"
 done
-for file in all_sprites.bmp README.txt; do
+for file in $(for name in $(program_names); do program_field "$name" data; done) README.txt; do
     grep -qx "allegro-lessons/$file" <<<"$zip_list" || fail "the zip has no $file"
 done
 drawn=$(mktemp /tmp/sheet-XXXXXX.bmp)
@@ -53,23 +54,23 @@ scratch=$(mktemp -d /tmp/windows-check-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/tree" "$scratch/build/allegro"
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$scratch/tree" -xf -
-(cd "$scratch/tree" && LANG=C.UTF-8 tools/program.sh new ma_police font >/dev/null)
+(cd "$scratch/tree" && LANG=C.UTF-8 tools/program.sh new mon_son audio >/dev/null)
 for made in "$dir"/allegro/*/; do
     mkdir -p "$scratch/build/allegro/$(basename "$made")"
     cp -R "$made/install" "$scratch/build/allegro/$(basename "$made")/"
 done
 source=$(sed -n 's/^LESSONS_ALLEGRO_SOURCE:[A-Z]*=//p' "$dir/CMakeCache.txt")
-line=$(grep -n '^ma_police ' "$scratch/tree/programs/programs.list" | cut -d: -f1)
-for case in "C.UTF-8|programs.list, line $line (ma_police): the addon font is not in the Allegro that the browser and Windows builds make from its source, which has only image and primitives: this build cannot make ma_police; tools/run.sh ma_police builds it on the desktop." \
-            "fr_FR.UTF-8|programs.list, ligne $line (ma_police) : le module font n'est pas dans l'Allegro que les constructions pour le navigateur et pour Windows font depuis ses sources, qui n'a que image et primitives : cette construction ne peut pas faire ma_police ; tools/run.sh ma_police le construit sur le bureau."; do
+line=$(grep -n '^mon_son ' "$scratch/tree/programs/programs.list" | cut -d: -f1)
+for case in "C.UTF-8|programs.list, line $line (mon_son): the addon audio is not in the Allegro that the browser and Windows builds make from its source, which has only image, primitives, font, color and memfile: this build cannot make mon_son; tools/run.sh mon_son builds it on the desktop." \
+            "fr_FR.UTF-8|programs.list, ligne $line (mon_son) : le module audio n'est pas dans l'Allegro que les constructions pour le navigateur et pour Windows font depuis ses sources, qui n'a que image, primitives, font, color et memfile : cette construction ne peut pas faire mon_son ; tools/run.sh mon_son le construit sur le bureau."; do
     got=$(cd "$scratch/tree" && LANG=${case%%|*} bash -c '. tools/lib/configure.sh &&
         cmake_quietly cmake -S . -B "$1/build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
             -DLESSONS_ALLEGRO_SOURCE="$2" -DLESSONS_SHEET_TOOL=/bin/true' _ "$scratch" "$source" 2>&1) &&
-        fail "a program naming font configured for Windows"
+        fail "a program naming audio configured for Windows"
     if grep -qxF -- "${case#*|}" <<<"$got"; then
-        echo "ok ma_police (font) refused by its line (${case%%|*})"
+        echo "ok mon_son (audio) refused by its line (${case%%|*})"
     else
-        fail "ma_police (font), ${case%%|*}: not '${case#*|}', but:
+        fail "mon_son (audio), ${case%%|*}: not '${case#*|}', but:
 $got"
     fi
 done

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace harness;
 
 namespace
@@ -39,16 +43,25 @@ std::vector<Step> failable_steps()
     return rows;
 }
 
-// The calls that are start-up steps, as the hook names them.
-const char *const steps[] = {"al_install_system",      "al_install_keyboard",      "al_install_mouse",
-                             "al_init_image_addon",    "al_init_primitives_addon", "al_create_display",
-                             "al_load_bitmap",         "al_create_bitmap",         "al_init_native_dialog_addon",
-                             "al_open_native_text_log"};
-
 std::string call_name(const std::string &s)
 {
     return s.substr(0, s.find_first_of(" :"));
 }
+
+// The calls that are start-up steps, as the hook names them: every call
+// that programs/startup.list names (allocations aside, which fail after the
+// last step), whichever program checks it.
+std::vector<std::string> step_calls()
+{
+    std::vector<std::string> calls;
+    for (const Step &step : failable_steps()) {
+        std::string name = call_name(hook_call(step));
+        if (name != "malloc" && name != "calloc" && std::find(calls.begin(), calls.end(), name) == calls.end())
+            calls.push_back(name);
+    }
+    return calls;
+}
+const std::vector<std::string> steps = step_calls();
 
 // The steps the program ran until its failure, each named once in the order
 // first run; the failed call is recorded as "fail <name> <n>".
@@ -59,7 +72,7 @@ std::vector<std::string> steps_run(const Process &p)
         if (record.compare(0, 5, "fail ") == 0)
             break;
         std::string name = call_name(record);
-        for (const char *step : steps)
+        for (const std::string &step : steps)
             if (name == step && (run.empty() || run.back() != name))
                 run.push_back(name);
     }
@@ -110,8 +123,8 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     // Started where the programs' data is, so that every step before the
     // failed one succeeds.
     std::string trace = "HOOK_TRACE=";
-    for (const char *step : steps)
-        trace += std::string(step) + ",";
+    for (const std::string &step : steps)
+        trace += step + ",";
     Process p(std::string(row.program), {.env = {"HOOK_FAIL=" + fail, trace}, .cwd = PROGRAM_DIR});
 
     ASSERT_TRUE(desktop.find_window(title)) << "no box titled " << title << "\n" << p.err();

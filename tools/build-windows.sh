@@ -43,13 +43,22 @@ configure_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCM
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet"
 build_in "$dir" -j "$(nproc)" >/dev/null
 
-# The zip: the programs, the sheet, and what each program shows.
+# The zip: the programs, the data files their lines name, and what each
+# program shows.
 package="$dir/package/allegro-lessons"
 rm -rf "$dir/package"
 mkdir -p "$package"
+readers="" data_files=()
+for name in $(program_names); do
+    data=$(program_field "$name" data)
+    [ -n "$data" ] || continue
+    readers+="${readers:+, }$name reads ${data// / and }"
+    read -ra files <<<"$data"
+    data_files+=("${files[@]}")
+done
 {
     echo "Allegro 5 lessons for Windows: $(program_count_word) small programs, each showing one technique."
-    echo "Start them from this folder (sprite_bounce reads all_sprites.bmp from it)."
+    echo "Start them from this folder${readers:+ ($readers from it)}."
     echo "Escape ends every program but hello_window, which ends by itself."
     echo
     number=0
@@ -62,7 +71,9 @@ mkdir -p "$package"
 for name in $(program_names); do
     cp "$dir/bin/$name.exe" "$package/"
 done
-cp "$dir/bin/all_sprites.bmp" "$package/"
+for file in "${data_files[@]}"; do
+    cp "$dir/bin/$file" "$package/"
+done
 rm -f "$dir/allegro-lessons-windows.zip"
 (cd "$dir/package" && cmake -E tar cf "$dir/allegro-lessons-windows.zip" --format=zip allegro-lessons)
 message windows_done "$dir/bin" "$dir/allegro-lessons-windows.zip"

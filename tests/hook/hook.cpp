@@ -1,5 +1,6 @@
 // A test-only library, loaded into a program with LD_PRELOAD, that stands
-// between the program and a few library calls. It can
+// between the program and a few library calls (the start-up steps of the
+// lessons, and of the addons a learner's program may check). It can
 //   - make a named call fail, on its Nth call by the program (HOOK_FAIL),
 //   - record the arguments and results of calls (HOOK_LOG, HOOK_TRACE),
 //   - fix what rand(), time() and al_get_mouse_num_buttons() return
@@ -330,6 +331,37 @@ BOOL_CALL(al_install_mouse, (void), ())
 BOOL_CALL(al_init_image_addon, (void), ())
 BOOL_CALL(al_init_primitives_addon, (void), ())
 BOOL_CALL(al_init_native_dialog_addon, (void), ())
+// The other addons' start-up steps, which a learner's own program checks
+// (their headers are not included here: the hook is built without them,
+// and finds each call in the library the program links).
+BOOL_CALL(al_init_font_addon, (void), ())
+BOOL_CALL(al_init_ttf_addon, (void), ())
+BOOL_CALL(al_install_audio, (void), ())
+BOOL_CALL(al_init_acodec_addon, (void), ())
+BOOL_CALL(al_init_video_addon, (void), ())
+BOOL_CALL(al_reserve_samples, (int samples), (samples))
+
+// Calls that make something and report failure by a null pointer: the
+// failure is the null, whatever the type (void * for the addons' types,
+// whose headers are not included).
+#define POINTER_CALL(type, name, params, args)                                                                         \
+    extern "C" type name params                                                                                        \
+    {                                                                                                                  \
+        static auto next = real<type(*) params>(#name);                                                                \
+        bool mine = from_program(CALLER);                                                                              \
+        if (mine && fails(#name))                                                                                      \
+            return nullptr;                                                                                            \
+        type made = next args;                                                                                         \
+        if (mine && traced(#name))                                                                                     \
+            write_line("%s -> %p", #name, static_cast<void *>(made));                                                  \
+        return made;                                                                                                   \
+    }
+
+POINTER_CALL(void *, al_create_builtin_font, (void), ())
+POINTER_CALL(void *, al_load_font, (const char *path, int size, int flags), (path, size, flags))
+POINTER_CALL(void *, al_load_ttf_font, (const char *path, int size, int flags), (path, size, flags))
+POINTER_CALL(void *, al_load_sample, (const char *path), (path))
+POINTER_CALL(ALLEGRO_FILE *, al_fopen, (const char *path, const char *mode), (path, mode))
 
 extern "C" ALLEGRO_DISPLAY *al_create_display(int w, int h)
 {

@@ -157,7 +157,9 @@ cmake_refusals() {
 }
 
 # build_in <build folder> [cmake --build option ...]: builds in a folder that
-# configure_build made, one command at a time (see above).
+# configure_build made, one command at a time (see above). A failed build
+# ends with one line in the learner's language naming its first error (see
+# build_answered).
 build_in() {
     local dir=$1
     shift
@@ -175,11 +177,69 @@ build_in() {
             rest=("${rest[@]:2}")
         done
         if [ ${#rest[@]} -eq 0 ]; then
-            run_child env -C "$dir" flock "$dir" ninja "${direct[@]}"
+            build_answered env -C "$dir" flock "$dir" ninja "${direct[@]}"
             return
         fi
     fi
-    run_child flock "$dir" cmake --build "$dir" "$@"
+    build_answered flock "$dir" cmake --build "$dir" "$@"
+}
+
+# build_answered <command ...>: runs a build command through run_child, its
+# output shown as it comes (standard output and error each where they were
+# going) and kept; when the build fails, its last line says where its first
+# error is, after make's or ninja's own last lines, which name only their
+# rule. Returns the command's status.
+build_answered() {
+    local top log status=0 out err out_pid err_pid
+    top=$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)
+    log=$(mktemp "${TMPDIR:-/tmp}/lesson-build-XXXXXX")
+    at_exit "rm -f '$log'"
+    # (tee -i: a Ctrl-C stops the build, and tee still passes on its last
+    # lines.)
+    exec {out}> >(exec tee -i -a -- "$log")
+    out_pid=$!
+    exec {err}> >(exec tee -i -a -- "$log" >&2)
+    err_pid=$!
+    run_child "$@" 1>&"$out" 2>&"$err" || status=$?
+    exec {out}>&- {err}>&-
+    wait "$out_pid" "$err_pid" 2>/dev/null || true
+    [ $status -eq 0 ] || first_build_error "$top" <"$log" >&2
+    rm -f "$log"
+    return $status
+}
+
+# first_build_error <tree>: the line that names a failed build's first error,
+# read from the build's output: the compiler's first "error:" (a mistake
+# in the code, a warning the build takes as an error) or the linker's first
+# "undefined reference" (a routine declared, used, never written), which
+# both begin with the file and its line, shown from the tree's top
+# (programs/balle/main.cpp:65:5) as the README shows it. Without either,
+# the first line holding "error:" as it is (the linker's "collect2: error:",
+# ninja's own), else a pointer to the lines above.
+first_build_error() {
+    local top=$1 line plain="" colour=$'\e\\[[0-9;]*[mK]'
+    # (A path in the tree holds no ":": refuse_unbuildable_path refuses one.
+    # The linker ld.bfd puts its name first, and the section after the line.)
+    local compiled='^([^:]+):([0-9]+(:[0-9]+)?): (fatal )?error: (.*)$'
+    local linked='^([^ :]*ld: )?([^:]+):([0-9]+):( \(\.[^)]*\):)? (undefined reference to .*)$'
+    while IFS= read -r line || [ -n "$line" ]; do
+        # (Without the colours a compiler may add.)
+        while [[ $line =~ $colour ]]; do line=${line/"${BASH_REMATCH[0]}"/}; done
+        if [[ $line =~ $compiled ]]; then
+            message build_failed_at "${BASH_REMATCH[1]#"$top/"}:${BASH_REMATCH[2]}" "${BASH_REMATCH[5]}"
+            return
+        elif [[ $line =~ $linked ]]; then
+            message build_failed_at "${BASH_REMATCH[2]#"$top/"}:${BASH_REMATCH[3]}" "${BASH_REMATCH[5]}"
+            return
+        elif [ -z "$plain" ] && [[ $line == *"error:"* ]]; then
+            plain=$line
+        fi
+    done
+    if [ -n "$plain" ]; then
+        message build_failed "$plain"
+    else
+        message build_failed_unnamed
+    fi
 }
 
 # The characters CMake or make cannot take in a folder's path, found by

@@ -185,6 +185,13 @@ en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s
 fr[configured_elsewhere]="%s avait été configuré pour %s ; il est configuré à nouveau pour %s."
 en[configured_for_make]="%s was made for make; it is made afresh for Ninja, which is installed and builds faster (everything is built once again)."
 fr[configured_for_make]="%s avait été fait pour make ; il est refait pour Ninja, qui est installé et construit plus vite (tout est reconstruit une fois)."
+# A failed build's last line: its first error, the file from the project's top.
+en[build_failed_at]="The build failed; its first error is at %s: %s. See \"If the build fails\" in README.md."
+fr[build_failed_at]="La construction a échoué ; sa première erreur est en %s : %s. Voir « Si la construction échoue » dans README.fr.md."
+en[build_failed]="The build failed; its first error: %s. See \"If the build fails\" in README.md."
+fr[build_failed]="La construction a échoué ; sa première erreur : %s. Voir « Si la construction échoue » dans README.fr.md."
+en[build_failed_unnamed]="The build failed (its messages above). See \"If the build fails\" in README.md."
+fr[build_failed_unnamed]="La construction a échoué (ses messages ci-dessus). Voir « Si la construction échoue » dans README.fr.md."
 
 # --- tools/lib/xvfb.sh, tools/lib/wayland.sh, tools/lib/programs.sh ----------
 en[xvfb_failed]="The virtual X server (Xvfb) did not start."
