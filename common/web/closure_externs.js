@@ -19,5 +19,6 @@ lessonShared.x;
 lessonShared.y;
 lessonShared.buttons;
 lessonShared.FS;
-lessonShared.unlink;
+lessonShared.mkdir;
+lessonShared.chdir;
 lessonShared.writeFile;

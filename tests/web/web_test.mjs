@@ -25,6 +25,10 @@ const timeout = 60000; // only limits a failure
 // --- The server: the folder, on the loopback address only ----------------
 const types = { ".html": "text/html", ".css": "text/css", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".data": "application/octet-stream", ".png": "image/png", ".svg": "image/svg+xml" };
+// A case may make the programs' data files arrive late, as on a slow
+// network: the page must not count on them being there before the program
+// starts (dataDelay, in milliseconds).
+let dataDelay = 0;
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
   const file = join(site, path);
@@ -33,7 +37,11 @@ const server = createServer((request, response) => {
     return;
   }
   response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-  response.end(readFileSync(file));
+  const bytes = readFileSync(file);
+  if (dataDelay && extname(file) === ".data")
+    setTimeout(() => response.end(bytes), dataDelay);
+  else
+    response.end(bytes);
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -434,6 +442,7 @@ const cases = {
     for (const [n, bytes] of Object.entries(sheets))
       writeFileSync(join(folder, `${n}.bmp`), bytes);
     let run = null;
+    dataDelay = 1500; // the drawn sheet arrives after the learner's is in place
     try {
       for (const [n, heading] of [["small", "all_sprites.bmp : image trop petite (512 x 256 minimum)"],
                                   ["broken", "al_load_bitmap()"], ["other", null]]) {
@@ -460,6 +469,7 @@ const cases = {
         }
       }
     } finally {
+      dataDelay = 0;
       rmSync(folder, { recursive: true, force: true });
     }
     return run;
@@ -552,8 +562,10 @@ const cases = {
   },
 
   async sprite_bounce_without_sheet() {
+    dataDelay = 1500; // the drawn sheet arrives after the program has started
     const run = await Lesson.open("sprite_bounce", "?without=all_sprites.bmp");
     await run.until(() => !document.getElementById("lesson-box").hidden);
+    dataDelay = 0;
     const box = await run.page.evaluate(() => [document.getElementById("lesson-box-title").textContent,
                                                document.getElementById("lesson-box-heading").textContent]);
     check(box[0] === "ERREUR" && box[1] === "al_load_bitmap()", `the box says ${JSON.stringify(box)}`);
@@ -989,6 +1001,7 @@ const cases = {
                                                      started: window.Module.lessonSeen !== undefined }));
       check(!none.started && /pick/.test(none.line), `a start without a stored sheet: ${JSON.stringify(none)}`);
     } finally {
+      dataDelay = 0;
       rmSync(folder, { recursive: true, force: true });
     }
     return run;
