@@ -5,6 +5,8 @@
 //   bare_draw box        square and rectangle, drawn when the pointer moved
 //   bare_draw triangle   the triangle, every pass, in a colour that follows
 //                        the pointer
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_primitives.h>
 

@@ -2,6 +2,8 @@
 // with no title and no error handling beyond a bare exit. Built linked with
 // what hello_window links (bench/CMakeLists.txt), and with the core library
 // alone, to show what loading the lessons' libraries costs.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 
 int main()

@@ -7,6 +7,8 @@
 //   bare_poll buttons      every button of the mouse, then Escape
 //   bare_poll buttons_ask  the same, asking for the button count for every button
 //   bare_poll rest         both states, then Escape (box_overlap at rest)
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 
 #include <cstdio>

@@ -2,6 +2,8 @@
 // (load, 32 frames cut and masked, then clear, draw, flip and rest per
 // pass), with the sprite moving in a plain line. Built linked with what
 // sprite_bounce links (bench/CMakeLists.txt).
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 

@@ -17,6 +17,8 @@
 // turns go on until the comparison's 95 % interval is within 2 % of it, or
 // the part's runs or time run out. --quick runs a few turns of each, to see
 // that everything works, not for figures.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 #include "messages.h"
 #include "programs.h"

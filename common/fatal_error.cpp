@@ -1,3 +1,5 @@
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
+
 #include "fatal_error.h"
 
 #include <allegro5/allegro_native_dialog.h>

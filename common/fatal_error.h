@@ -5,6 +5,8 @@
 //     const char fatal_error_title[] = "ERREUR";
 //
 // and then calls fatal_error("al_create_display()") when a step fails.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef FATAL_ERROR_H
 #define FATAL_ERROR_H
 

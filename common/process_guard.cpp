@@ -33,6 +33,8 @@
 //    ("sprite_bounce 2>&1 | true"): writing the line must not end the
 //    program (SIGPIPE) before it has shown its box or its status. The line's
 //    writers ignore SIGPIPE, so that the write only fails.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "fatal_error.h"
 
 #include <atomic>

@@ -2,6 +2,8 @@
 // library: bmp_encode writes 8, 24 or 32 bits a pixel, enough to make the
 // sprite sheet (data/make_sprite_sheet.cpp); bmp_decode reads back the 24
 // and 32-bit ones, so that the tests can look inside a sheet.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef BMP_H
 #define BMP_H
 

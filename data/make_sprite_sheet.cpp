@@ -8,6 +8,8 @@
 // takes its own; the coin's golds never use either.
 //
 //   make_sprite_sheet <output.bmp>
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "bmp.h"
 
 #include <cmath>

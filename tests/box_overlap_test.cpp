@@ -1,6 +1,8 @@
 // box_overlap: the rectangle comes from the first four draws; the square is
 // red when it touches or overlaps the rectangle and green otherwise; nothing
 // is drawn while the pointer rests.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

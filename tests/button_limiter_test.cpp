@@ -1,4 +1,6 @@
 // button_limiter: each held mouse button is reported twice per press.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // The two collision tests on their own, on tables of integer cases.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "boxes_overlap.h"
 #include "point_in_triangle.h"
 

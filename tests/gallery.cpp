@@ -10,6 +10,8 @@
 // tests, whose harness it uses.
 //
 //   gallery <out folder> <name> <steps>
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 #include "messages.h"
 #include "programs.h"

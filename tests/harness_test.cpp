@@ -8,6 +8,8 @@
 // on standard error, as a program of the sanitizer build does before it
 // ends with the sanitizer's status (86, as the sanitize test preset sets
 // it).
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

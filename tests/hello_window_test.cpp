@@ -1,5 +1,7 @@
 // hello_window: a red window titled "Premier programme !" that ends by itself
 // after five seconds, whatever the user does.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // key_limiter: held arrow keys are reported up to their own limit per press.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 // error box and the learner's sheet stays. And run.sh's word when no desktop
 // can be reached, in English and in French; and, with a named pipe or a
 // folder where the sheet goes, the build's one line and the program's box.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "bmp.h"
 #include "harness.h"
 

@@ -1,5 +1,7 @@
 // key_down_limited and mouse_button_down_limited on their own, fed with
 // snapshots that the test fills itself.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "fatal_error.h"
 #include "key_down_limited.h"
 #include "mouse_button_down_limited.h"

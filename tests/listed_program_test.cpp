@@ -5,6 +5,8 @@
 // tests go further; this one holds for any program added as the README says.
 //
 // One ctest per program (program_<name>) runs the case of that name.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 #include "programs.h"
 

@@ -1,5 +1,7 @@
 // mouse_log: a native log window "Ma console" that gets a line for every new
 // pointer position, closed by Enter.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // shape_probe: the first triangle comes from the unseeded generator; the
 // pointer inside it (edges and corners too) repaints it; Enter makes a new
 // one; and a clockwise or collinear triangle reacts as a triangle should.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 #include "point_in_triangle.h"
 

@@ -1,4 +1,6 @@
 // skeleton: only Escape ends it; other keys and the close button do nothing.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // sprite_bounce: the slicing of the sheet, what the window shows, the motion
 // and animation rules, and what bad sheets do.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "bmp.h"
 #include "harness.h"
 

@@ -2,6 +2,8 @@
 // box must show the step's text under the program's title, owned by the
 // program's window once that exists, the same line must reach standard
 // error, and the program must end with status 1 once the box is closed.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 #include "programs.h"
 

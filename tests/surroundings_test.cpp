@@ -1,6 +1,8 @@
 // What a program's surroundings do to it, as a learner's desktop does:
 // standard streams closed when it starts, and the X server going away while
 // it runs (a logout, Xwayland stopping). Neither may hang or crash it.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 #include "programs.h"
 

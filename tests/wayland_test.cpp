@@ -3,6 +3,8 @@
 // this test inside it. The boxes and the text log are drawn by GTK, which
 // must use X11 here as the display does: every box shows as an X11 window,
 // none crashes its program.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "bmp.h"
 #include "harness.h"
 #include "programs.h"

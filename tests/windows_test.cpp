@@ -8,6 +8,8 @@
 // Run by tests/windows/run.sh, which sets LESSONS_WINDOWS_BIN (the .exe
 // files), LESSONS_WINTOOL and a private WINEPREFIX, and keeps one
 // wineserver for the whole run.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "bmp.h"
 #include "harness.h"
 #include "point_in_triangle.h"

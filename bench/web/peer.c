@@ -4,6 +4,8 @@
 // one red clear, one swap; then it rests five seconds and ends, as
 // hello_window does. bench/web/bench.sh builds it with the lessons' own
 // link options and measures both pages' first red frame.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_opengles2.h>

@@ -19,6 +19,8 @@
 // Each time it yields, the shim also puts what the program last read on
 // the page (Module.lessonSeen): the web tests use it to know that the
 // program saw a key or the pointer.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_native_dialog.h>
 #include <emscripten.h>

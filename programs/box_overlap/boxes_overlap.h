@@ -1,5 +1,7 @@
 // The overlap test of box_overlap, on its own so that it can be tried on a
 // table of positions.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef BOXES_OVERLAP_H
 #define BOXES_OVERLAP_H
 

@@ -12,6 +12,8 @@
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy, but
 //          draws and flips only in passes where the pointer moved.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_primitives.h>
 

@@ -13,6 +13,8 @@
 //          seen.
 // Files:   none; writes to standard output.
 // Loop:    no pause: the loop spins and keeps one processor core busy.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
+
 #include "mouse_button_down_limited.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 // mouse_button_down_limited: report a held mouse button at most `limit`
 // times per press, for however many buttons the mouse has.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef MOUSE_BUTTON_DOWN_LIMITED_H
 #define MOUSE_BUTTON_DOWN_LIMITED_H
 

@@ -1,3 +1,5 @@
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
+
 #include "key_down_limited.h"
 
 // One counter per key code: how many times the key has been reported since

@@ -1,4 +1,6 @@
 // key_down_limited: report a held key at most `limit` times per press.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef KEY_DOWN_LIMITED_H
 #define KEY_DOWN_LIMITED_H
 

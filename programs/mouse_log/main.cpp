@@ -19,6 +19,8 @@
 //          second the program grew 0.5 MB a minute here, under a flood of
 //          13,000 moves a second from 92 to 201 MB in 60 s, and closing the
 //          log with Enter gave none of it back.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_native_dialog.h>
 

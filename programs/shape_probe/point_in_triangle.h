@@ -1,5 +1,7 @@
 // The point-in-triangle test of shape_probe, on its own so that it can be
 // tried on a table of points.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef POINT_IN_TRIANGLE_H
 #define POINT_IN_TRIANGLE_H
 

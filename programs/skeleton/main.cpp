@@ -9,6 +9,8 @@
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy; that
 //          is the price of polling without a rest.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"

@@ -6,6 +6,8 @@
 // pixels are 1.6 GB), and reads a file cut short as a sheet whose missing
 // rows are blank. The first bytes of a BMP file say all that, so the
 // program reads them itself first.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef SHEET_CHECK_H
 #define SHEET_CHECK_H
 

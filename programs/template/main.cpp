@@ -18,6 +18,8 @@
 // gets its line in programs/startup.list (its header shows this template's
 // three, which the command adds). "Changing a program" in README.md, and
 // "Modifier un programme" in README.fr.md, say the rest.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 
 #include "fatal_error.h"

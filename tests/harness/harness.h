@@ -1,5 +1,7 @@
 // The test harness: runs the real programs under an X server, drives them
 // through XTEST the way a user would, and reads back what they showed.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef HARNESS_H
 #define HARNESS_H
 

@@ -37,6 +37,8 @@
 //   HOOK_COUNT=a,b,...      count these calls without recording each one,
 //                           and record "count <name> <calls> <first> <last>"
 //                           (times of the first and last call) at exit
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_native_dialog.h>

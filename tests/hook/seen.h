@@ -3,6 +3,8 @@
 // A test waits on it instead of guessing how long a key must be held: a
 // key the program's last snapshot shows down has been seen, whatever the
 // machine's load.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef HOOK_SEEN_H
 #define HOOK_SEEN_H
 

@@ -1,3 +1,5 @@
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
+
 /* wintool: what a Windows program's windows say, read from inside Wine by
  * the tests of the Windows build, which cannot read a window's controls
  * through X. Test-only; cross-built with MinGW-w64 by the Windows build

@@ -9,6 +9,8 @@
 //
 // French puts a narrow no-break space (U+202F) before ":" ";" "!" "?" and
 // inside « », as tools/lib/messages.sh does.
+//
+// Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef MESSAGES_H
 #define MESSAGES_H
 
