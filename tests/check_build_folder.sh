@@ -86,6 +86,24 @@ else
     grep -v '^\[' "$work/include.log" | head -n 8 | sed 's/^/    /'
 fi
 cp "$work/main.cpp" "$main"
+# A checked step added to main.cpp without its line in startup.list: the
+# run names it, with the line to add, in the learner's language, and still
+# builds and runs the program.
+sed -i 's|^        fatal_error("al_install_keyboard()");$|&\n    if (!al_install_mouse())\n        fatal_error("al_install_mouse()");|' "$main"
+while IFS='|' read -r locale want; do
+    code=0
+    env -u DISPLAY -u WAYLAND_DISPLAY LANG="$locale" "$tree/tools/run.sh" skeleton >/dev/null 2>"$work/step.log" || code=$?
+    if [ $code -eq 1 ] && grep -qxF "$want" "$work/step.log"; then
+        echo "ok a checked step with no line ($locale): $want"
+    else
+        fail "a checked step with no line ($locale): status $code, not '$want', but:"
+        grep -v '^\[' "$work/step.log" | head -n 8 | sed 's/^/    /'
+    fi
+done <<'STEP'
+C.UTF-8|skeleton: fatal_error("al_install_mouse()") has no line in programs/startup.list: add one, in the order main runs the steps: skeleton | ERREUR | al_install_mouse | al_install_mouse() | none
+fr_FR.UTF-8|skeleton : fatal_error("al_install_mouse()") n'a pas de ligne dans programs/startup.list : ajoutez-en une, dans l'ordre où main fait les étapes : skeleton | ERREUR | al_install_mouse | al_install_mouse() | none
+STEP
+cp "$work/main.cpp" "$main"
 # A teacher's update unpacked over the built tree keeps the archive's dates:
 # skeleton renamed skeleton2 in both lists and its folder, the lists dated
 # 2020. The rerun reads them by their content, configures and runs it.

@@ -12,6 +12,8 @@
 #       the build's tests folder) its test program_<name>, and, for a lesson
 #       with tests of its own (tests/<name>_test.cpp), that test in
 #       tests/CMakeLists.txt and its case in tests/web/web_test.mjs
+#   cmake -DSTARTUP_OF=<name> -P tools/programs.cmake
+#       only that program's start-up steps against programs/startup.list
 cmake_minimum_required(VERSION 3.16)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${root}/cmake/ProgramList.cmake")
@@ -113,14 +115,44 @@ function(check_program_startup name)
     # The calls in the code, not in its comments (the template shows one).
     string(REGEX REPLACE "//[^\n]*" "" uncommented "${code}")
     string(REGEX MATCHALL "fatal_error\\(\"([^\"\\\\]|\\\\.)*\"\\)" calls "${uncommented}")
+    string(FIND "${uncommented}" "al_create_display(" display_at)
     foreach(call IN LISTS calls)
       if(NOT call IN_LIST listed)
-        add_problem("${name}: ${call} has no line in ${where}" "${name} : ${call} n'a pas de ligne dans ${where}")
+        # The line to add: the call the text names ("al_install_mouse()"
+        # is al_install_mouse's), and "window" once the display exists.
+        string(REGEX REPLACE "^fatal_error\\(\"(.*)\"\\)$" "\\1" text "${call}")
+        string(REPLACE "\\\"" "\"" text "${text}")
+        set(function "...")
+        if(text MATCHES "^([A-Za-z_][A-Za-z_0-9]*)\\(\\)$")
+          set(function "${CMAKE_MATCH_1}")
+        endif()
+        string(FIND "${uncommented}" "${call}" call_at)
+        set(owner none)
+        if(display_at GREATER -1 AND call_at GREATER display_at)
+          set(owner window)
+        endif()
+        set(line "${name} | ${PROGRAM_${name}_ERROR_TITLE} | ${function} | ${text} | ${owner}")
+        add_problem("${name}: ${call} has no line in ${where}: add one, in the order main runs the steps: ${line}"
+                    "${name} : ${call} n'a pas de ligne dans ${where} : ajoutez-en une, dans l'ordre où main fait les étapes : ${line}")
       endif()
     endforeach()
   endif()
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
+
+#   cmake -DSTARTUP_OF=<name> -P tools/programs.cmake
+# checks only that program's start-up against startup.list and writes each
+# problem on a line of standard error (tools/run.sh asks it before it runs
+# a program whose sources changed).
+if(STARTUP_OF)
+  set(problems "")
+  check_program_startup("${STARTUP_OF}")
+  if(problems)
+    string(REGEX REPLACE "\n$" "" problems "${problems}")
+    message(NOTICE "${problems}")
+  endif()
+  return()
+endif()
 
 # Where a program's tests must name it: the build's test of every listed
 # program, and a lesson's own desktop test and web case.

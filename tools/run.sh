@@ -80,6 +80,21 @@ else
     build_in "$build" --target "$program" -j "$(nproc)"
 fi
 
+# Each checked step of the program needs its line in programs/startup.list
+# (the tests make each step fail in turn and look for its box): a step with
+# none is named now, with the line to add. Asked again only when the
+# program's sources or the list changed since they last agreed.
+startup_sum=$(cat "$root/programs/$program"/*.cpp "$root/programs/$program"/*.h "$root/programs/startup.list" 2>/dev/null | cksum || true)
+startup_stamp="$build/CMakeFiles/lessons-startup-$program.sum"
+if [ "$(cat "$startup_stamp" 2>/dev/null)" != "$startup_sum" ]; then
+    said=$(cmake -DSTARTUP_OF="$program" -P "$root/tools/programs.cmake" 2>&1 >/dev/null) || true
+    if [ -n "$said" ]; then
+        printf '%s\n' "$said" >&2
+    else
+        printf '%s\n' "$startup_sum" >"$startup_stamp" 2>/dev/null || true
+    fi
+fi
+
 # Why no window could open, when that is plain from here: no X display
 # named, or none running on the local display named. (A remote one, as
 # through ssh, cannot be checked this way.)
