@@ -8,7 +8,9 @@
 # sets PROGRAM_NAMES (in the list's order) and, for each name,
 # PROGRAM_<name>_KIND, _ADDONS, _DATA (CMake lists), _SHOWS, _CONTROLS, _TRY,
 # _CAPTION, _GALLERY, and the French _SHOWS_FR, _CONTROLS_FR and _TRY_FR; from
-# the gallery's steps _WINDOW (its window's name) and _LOOP (ON or OFF); from
+# its main.cpp _WINDOW (its window's name: the title al_set_window_title
+# gives it, or the program's name) and _LOOP (ON when main has a loop);
+# from
 # its main.cpp _PACED (ON when its loop calls al_rest(): it rests in each
 # pass, some 60 passes a second); from
 # startup.list _ERROR_TITLE and _STEPS (the numbers of its steps, each in
@@ -550,7 +552,8 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
       math(EXPR n "${n} + 1")
     endforeach()
     # The window's name is its title if the gallery's steps set one, the
-    # program's name otherwise; "no-loop" says it ends by itself.
+    # program's name otherwise; "no-loop" says it ends by itself (for a
+    # program whose folder is not there yet).
     program_split("${field_8}" ", " step)
     set(window "${name}")
     set(loop ON)
@@ -564,6 +567,22 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
         set(window "${CMAKE_MATCH_1}")
       endif()
     endforeach()
+    # What its code says wins: the title it gives its window
+    # (al_set_window_title(display, "...")) and whether main has a loop.
+    if(EXISTS "${folder}/${name}/main.cpp")
+      file(READ "${folder}/${name}/main.cpp" code)
+      string(REGEX REPLACE "//[^\n]*" "" code "${code}")
+      if(code MATCHES "al_set_window_title\\([^,;]*, *\"(([^\"\\\\]|\\\\.)*)\"\\)")
+        set(window "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "\\\\(.)" "\\1" window "${window}")
+      endif()
+      string(FIND "${code}" "for (;;)" loop_at)
+      if(loop_at LESS 0)
+        set(loop OFF)
+      else()
+        set(loop ON)
+      endif()
+    endif()
     set(PROGRAM_${name}_WINDOW "${window}" PARENT_SCOPE)
     set(PROGRAM_${name}_LOOP ${loop} PARENT_SCOPE)
     # Its pace, as its code sets it: a loop ("for (;;)") that calls

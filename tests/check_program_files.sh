@@ -30,11 +30,22 @@ cp "$root/cmake/ProgramList.cmake" "$root/cmake/Messages.cmake" "$scratch/cmake/
 cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$root/tools/lib/configure.sh" "$root/tools/lib/at_exit.sh" \
     "$scratch/tools/lib/"
 odd='it'\''s "odd": $HOME `id` back\slash, été « ici » !'
-window='Mon « jeu » $1'
-echo "odd | windowed | primitives image | a.bmp b.bmp | $odd | Escape quits. | Try it. | a caption. | title $window, no-loop | Ça « montre ». | Échap quitte. | Essayez." \
+window='Mon « jeu » "$1"'
+echo "odd | windowed | primitives image | a.bmp b.bmp | $odd | Escape quits. | Try it. | a caption. | | Ça « montre ». | Échap quitte. | Essayez." \
     >"$scratch/programs/programs.list"
-mkdir -p "$scratch/programs/odd" # (its folder, with its code, which the reader looks for)
-cp "$root/programs/template/main.cpp" "$scratch/programs/odd/"
+# Its folder, with its code, which the reader looks for and reads its
+# window's title in (written as C++ writes it) and whether it loops (not:
+# one picture, then it ends).
+mkdir -p "$scratch/programs/odd"
+c_window=${window//\\/\\\\} c_window=${c_window//\"/\\\"}
+cat >"$scratch/programs/odd/main.cpp" <<CPP
+int main()
+{
+    ALLEGRO_DISPLAY *display = al_create_display(800, 600);
+    al_set_window_title(display, "$c_window");
+    al_rest(5.0);
+}
+CPP
 echo "odd | Erreur \"x\" | al_init | $odd | none" >"$scratch/programs/startup.list"
 
 # The shell include, through the functions the commands use.

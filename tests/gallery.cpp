@@ -217,6 +217,12 @@ int main(int argc, char **argv)
         if (s[0] == "no-loop")
             start.loop = false;
     }
+    // A listed program's window and whether it loops, as its code says
+    // them (the list's reader reads them there).
+    if (const programs::Program *listed = programs::find(name)) {
+        start.window = std::string(listed->window);
+        start.loop = listed->loop;
+    }
     // Started where the programs' data is; a fixed clock, so that a seeded
     // program makes the same picture every time.
     Options options = {.env = {"HOOK_TIME=1700000000"}, .cwd = PROGRAM_DIR};

@@ -1,6 +1,6 @@
 // Every program of programs/programs.list, a learner's own included, tried
 // from its line alone: it starts, its window shows, and it ends with status 0,
-// on Escape or, without a loop ("no-loop" among its gallery's steps), by
+// on Escape or, when main has no loop (as its code says), by
 // itself; with no sanitizer report in the sanitizer build. The lessons' own
 // tests go further; this one holds for any program added as the README says.
 //
