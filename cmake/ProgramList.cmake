@@ -11,6 +11,7 @@
 # its main.cpp _WINDOW (its window's name: the title al_set_window_title
 # gives it, or the program's name) and _LOOP (ON when main has a loop);
 # from
+# its code _KEYS (the keys it reads: ArrowUp... Enter, Escape) and from
 # its main.cpp _PACED (ON when its loop calls al_rest(): it rests in each
 # pass, some 60 passes a second); from
 # startup.list _ERROR_TITLE and _STEPS (the numbers of its steps, each in
@@ -585,6 +586,37 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
     endif()
     set(PROGRAM_${name}_WINDOW "${window}" PARENT_SCOPE)
     set(PROGRAM_${name}_LOOP ${loop} PARENT_SCOPE)
+    # The keys it reads, as its code names them, in that order (its web
+    # page gives a touch screen a button for each): those a page can offer.
+    set(keys "")
+    set(sources "")
+    if(EXISTS "${folder}/${name}/main.cpp")
+      file(GLOB sources "${folder}/${name}/*.cpp" "${folder}/${name}/*.h")
+      list(REMOVE_ITEM sources "${folder}/${name}/main.cpp")
+      list(INSERT sources 0 "${folder}/${name}/main.cpp")
+    endif()
+    foreach(source IN LISTS sources)
+      file(READ "${source}" text)
+      string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+      string(REGEX MATCHALL "ALLEGRO_KEY_(UP|DOWN|LEFT|RIGHT|ENTER|ESCAPE)[^A-Z0-9_]" found "${text}")
+      foreach(key IN LISTS found)
+        string(REGEX REPLACE "^ALLEGRO_KEY_([A-Z]+).*$" "\\1" key "${key}")
+        if(key MATCHES "^(UP|DOWN|LEFT|RIGHT)$")
+          string(SUBSTRING "${key}" 0 1 first)
+          string(SUBSTRING "${key}" 1 -1 rest)
+          string(TOLOWER "${rest}" rest)
+          set(key "Arrow${first}${rest}")
+        elseif(key STREQUAL "ENTER")
+          set(key Enter)
+        else()
+          set(key Escape)
+        endif()
+        if(NOT key IN_LIST keys)
+          list(APPEND keys "${key}")
+        endif()
+      endforeach()
+    endforeach()
+    set(PROGRAM_${name}_KEYS "${keys}" PARENT_SCOPE)
     # Its pace, as its code sets it: a loop ("for (;;)") that calls
     # al_rest() rests in each pass, some 60 passes a second.
     set(paced OFF)
@@ -766,7 +798,8 @@ function(write_program_files folder)
     endif()
     program_quoted(json "${PROGRAM_${name}_WINDOW}" window)
     program_quoted(json "${PROGRAM_${name}_ERROR_TITLE}" title)
-    string(APPEND json ",\n     \"window\": ${window}, \"loop\": ${loop}, \"error_title\": ${title}, \"startup\": [")
+    program_json_array(keys ${PROGRAM_${name}_KEYS})
+    string(APPEND json ",\n     \"window\": ${window}, \"loop\": ${loop}, \"keys\": ${keys}, \"error_title\": ${title}, \"startup\": [")
     program_quoted(sh "${PROGRAM_${name}_WINDOW}" q)
     string(APPEND sh "  [${name}.window]=${q}\n")
     program_quoted(sh "${PROGRAM_${name}_ERROR_TITLE}" q)

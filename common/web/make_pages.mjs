@@ -199,7 +199,6 @@ for (const language of ["en", "fr"]) {
     if (i + 1 < programs.length)
       links.push(`<a rel="next" href="${page(programs[i + 1].name)}">${escape(w.next)}${w.colon}${programs[i + 1].name} →</a>`);
     links.push(`<a hreflang="${other.lang}" lang="${other.lang}" href="${name}${other.suffix}.html">${w.otherName}</a>`);
-    const own = web[name] || {};
     const note = text(program, "note", language);
     let extra = "";
     if (program.data.includes("all_sprites.bmp")) {
@@ -210,7 +209,7 @@ for (const language of ["en", "fr"]) {
               `<input type="file" id="lesson-own-sheet" accept=".bmp,image/bmp"><br><small>${escape(w.mineNote)}</small></p>`;
     }
     const warning = text(program, "warning", language);
-    const keys = own.keys || ["Escape"];
+    const keys = program.keys; // the keys its code reads (the list's reader finds them)
     const touchKeys = keys.map((k) => `<button type="button" data-code="${k}" data-key="${allegroKeys[k]}">` +
                                       `${escape(w.keyNames[k])}</button>`).join("");
     const devices = text(program, "devices", language);

@@ -6,9 +6,9 @@
 // differs (no window close button, no terminal, no native windows), these
 // take their place, and the difference is said once, on the page where it
 // applies (note).
-// keys: the keys the lesson reads, which a touch screen gets as buttons
-// (every lesson but hello_window reads Escape). devices: where a keyboard
-// or a mouse is needed. warning: shown before the program starts, which
+// (The keys a lesson reads, which a touch screen gets as buttons, come
+// from its code, through the list's reader: programs.json.) devices: where
+// a keyboard or a mouse is needed. warning: shown before the program starts, which
 // it does only when the learner chooses to.
 export const pageTexts = {
   skeleton: {
@@ -20,12 +20,10 @@ export const pageTexts = {
     note_fr: "Sur un bureau, le bouton de fermeture de sa fenêtre ne fait rien non plus : le programme ne lit aucun événement. Une page n'a pas ce bouton.",
   },
   hello_window: {
-    keys: [],
     devices: "It reads neither the keyboard nor the mouse: it works the same on a touch screen.",
     devices_fr: "Il ne lit ni le clavier ni la souris : il marche de même sur un écran tactile.",
   },
   key_limiter: {
-    keys: ["ArrowUp", "ArrowRight", "ArrowDown", "ArrowLeft", "Escape"],
     shows: "Polling the keyboard state with a counter per key: a held arrow key is reported in the output panel a limited number of times per press.",
     shows_fr: "Interroger l'état du clavier avec un compteur par touche : une flèche maintenue est signalée dans le panneau de sortie un nombre limité de fois par appui.",
     note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
@@ -40,14 +38,12 @@ export const pageTexts = {
     note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
   },
   mouse_log: {
-    keys: ["Enter", "Escape"],
     shows: "Text output without a console: the log \"Ma console\" gets a line for every new pointer position.",
     shows_fr: "Écrire du texte sans console : le journal « Ma console » reçoit une ligne à chaque nouvelle position du pointeur.",
     note: "On a desktop, \"Ma console\" is a native window of its own; here, the log panel beside the picture.",
     note_fr: "Sur un bureau, « Ma console » est une fenêtre native à part ; ici, le panneau de journal à côté de l'image.",
   },
   shape_probe: {
-    keys: ["Enter", "Escape"],
     warning: "Warning: flashing. While the pointer is inside the triangle, it changes colour some 50 times a second, in large swings of brightness: far more than the 3 flashes a second that people with photosensitive epilepsy can safely watch. Start it only if flashing is safe for you; move the pointer out of the triangle to stop it.",
     warning_fr: "Attention : clignotements. Tant que le pointeur est dans le triangle, celui-ci change de couleur quelque 50 fois par seconde, avec de grands écarts de luminosité : bien plus que les 3 éclairs par seconde que les personnes atteintes d'épilepsie photosensible peuvent regarder sans danger. Ne le lancez que si les clignotements sont sans danger pour vous ; sortez le pointeur du triangle pour les arrêter.",
     note: "The browser's C library has its own rand(): the first triangle is not the one Linux or Windows shows.",
