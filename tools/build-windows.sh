@@ -59,7 +59,7 @@ done
 {
     echo "Allegro 5 lessons for Windows: $(program_count_word) small programs, each showing one technique."
     echo "Start them from this folder${readers:+ ($readers from it)}."
-    echo "Escape ends every program but hello_window, which ends by itself."
+    echo "Each program says below how it ends (Escape, most of them)."
     echo
     number=0
     for name in $(program_names); do
