@@ -366,8 +366,6 @@ en[edges_folder_not_archive]="%s is a folder, not a source archive (a .tar.gz fi
 fr[edges_folder_not_archive]="%s est un dossier, pas une archive de sources (un fichier .tar.gz)."
 en[edges_not_archive]="%s is not a source archive (a .tar.gz file that tar can read)."
 fr[edges_not_archive]="%s n'est pas une archive de sources (un fichier .tar.gz que tar sait lire)."
-en[edges_archive_failed]="%s could not be unpacked; nothing of it was kept."
-fr[edges_archive_failed]="%s n'a pas pu être décompressée ; rien n'en a été gardé."
 
 # --- The web tests (tests/web/run.sh) ----------------------------------------
 en[web_tests_no_build]="No web build in %s: run tools/build-web.sh first."
@@ -435,5 +433,3 @@ en[test_zip_lacks]="The zip %s holds no allegro-lessons/skeleton.exe."
 fr[test_zip_lacks]="Le zip %s ne contient pas allegro-lessons/skeleton.exe."
 en[test_making_wine_prefix]="Making a Wine prefix in %s"
 fr[test_making_wine_prefix]="Création d'un préfixe Wine dans %s"
-en[test_no_web_build]="No web build in %s: run tools/build-web.sh first."
-fr[test_no_web_build]="Pas de construction pour le navigateur dans %s : lancez d'abord tools/build-web.sh."
