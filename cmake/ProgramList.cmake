@@ -43,7 +43,7 @@
 # new program cannot take, writing nothing: tools/program.sh asks it first.
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  cmake_minimum_required(VERSION 3.16) # the policies of the build, run as a script
+  cmake_minimum_required(VERSION 3.21) # the policies of the build, run as a script
 endif()
 
 # The marks of main's sections, in the order they come: every program and

@@ -16,7 +16,7 @@
 # leaves the old file or none, never half of one that the next build would
 # take for somebody's own. The placed file goes first and its record
 # second, so that between the two the placed file still matches the made one.
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.21)
 get_filename_component(name "${PLACE}" NAME)
 
 # say(<key> <default>): one line for the person building, in their

@@ -51,7 +51,7 @@ while IFS= read -r line; do
         fi
         # Configured once, and kept configured (a name that ends in a blank
         # was configured afresh on every run).
-        printf 'cmake_minimum_required(VERSION 3.16)\nproject(stub NONE)\n' >"$tree/CMakeLists.txt"
+        printf 'cmake_minimum_required(VERSION 3.21)\nproject(stub NONE)\n' >"$tree/CMakeLists.txt"
         configure() {
             (cd "$tree" && env -i PATH="$PATH" HOME="$HOME" bash -c '. tools/lib/configure.sh && configure_build "$PWD/build/stub"' 2>&1)
         }

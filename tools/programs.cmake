@@ -14,7 +14,7 @@
 #       tests/CMakeLists.txt and its case in tests/web/web_test.mjs
 #   cmake -DSTARTUP_OF=<name> -P tools/programs.cmake
 #       only that program's start-up steps against programs/startup.list
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.21)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include("${root}/cmake/ProgramList.cmake")
 read_program_list("${root}/programs/programs.list")
