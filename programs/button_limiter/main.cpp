@@ -39,7 +39,7 @@ int main(int argc, char **argv)
 
     // Start-up --------------------------------------------------------------
     // This program installs the mouse before the keyboard.
-    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+    if (!al_init()) // starts the library, which shuts itself down at exit
         fatal_error("allegro init");
     if (!al_install_mouse())
         fatal_error("install mouse");

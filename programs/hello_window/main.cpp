@@ -38,7 +38,7 @@ int main(int argc, char **argv)
     (void)argv;
 
     // Start-up --------------------------------------------------------------
-    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+    if (!al_init()) // starts the library, which shuts itself down at exit
         fatal_error("al_init()");
     ALLEGRO_DISPLAY *display = al_create_display(display_width, display_height);
     if (!display)

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     (void)argv;
 
     // Start-up --------------------------------------------------------------
-    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+    if (!al_init()) // starts the library, which shuts itself down at exit
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");

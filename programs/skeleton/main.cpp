@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     // Start-up --------------------------------------------------------------
     // Every step is checked as soon as it returns: a failed one goes to
     // fatal_error, which says which step failed and ends the program.
-    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+    if (!al_init()) // starts the library, which shuts itself down at exit
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");

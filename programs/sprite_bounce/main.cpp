@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     // Start-up --------------------------------------------------------------
     // A new seed on every run, so every run moves differently.
     srand(time(NULL));
-    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+    if (!al_init()) // starts the library, which shuts itself down at exit
         fatal_error("al_init()");
     if (!al_init_image_addon()) // lets al_load_bitmap read BMP files
         fatal_error("al_init_image_addon()");

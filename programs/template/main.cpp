@@ -46,7 +46,7 @@ int main(int argc, char **argv)
 
     // Start-up --------------------------------------------------------------
     // Check each step as soon as it returns.
-    if (!al_init()) // al_install_system(ALLEGRO_VERSION_INT, atexit)
+    if (!al_init()) // starts the library, which shuts itself down at exit
         fatal_error("al_init()");
     if (!al_install_keyboard())
         fatal_error("al_install_keyboard()");
