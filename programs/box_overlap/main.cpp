@@ -44,6 +44,13 @@ constexpr rgb rectangle_colour = {0, 0, 255}; // blue
 constexpr rgb apart_colour = {0, 255, 0};     // green: the square is apart
 constexpr rgb overlap_colour = {255, 0, 0};   // red: the two overlap
 
+// The library's colour for one of ours. al_map_rgb works once al_init() has
+// started the library, so colours are made where they are drawn.
+static ALLEGRO_COLOR map_rgb(rgb colour)
+{
+    return al_map_rgb(colour.red, colour.green, colour.blue);
+}
+
 int main(int argc, char **argv)
 {
     (void)argc;
@@ -87,12 +94,11 @@ int main(int argc, char **argv)
         if (mx != last_mx || my != last_my) {
             last_mx = mx;
             last_my = my;
-            al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
+            al_clear_to_color(map_rgb(background_colour));
             rgb square =
                 boxes_overlap(mx, my, square_side, rect_x, rect_y, rect_w, rect_h) ? overlap_colour : apart_colour;
-            ALLEGRO_COLOR square_colour = al_map_rgb(square.red, square.green, square.blue);
-            al_draw_filled_rectangle(rect_x, rect_y, rect_x + rect_w, rect_y + rect_h,
-                                     al_map_rgb(rectangle_colour.red, rectangle_colour.green, rectangle_colour.blue));
+            ALLEGRO_COLOR square_colour = map_rgb(square);
+            al_draw_filled_rectangle(rect_x, rect_y, rect_x + rect_w, rect_y + rect_h, map_rgb(rectangle_colour));
             al_draw_filled_rectangle(mx, my, mx + square_side, my + square_side, square_colour);
             al_flip_display();
         }

@@ -32,6 +32,13 @@ constexpr rgb window_colour = {255, 0, 0}; // red
 // How long the picture stays on the screen, in seconds.
 constexpr double show_seconds = 5.0;
 
+// The library's colour for one of ours. al_map_rgb works once al_init() has
+// started the library, so colours are made where they are drawn.
+static ALLEGRO_COLOR map_rgb(rgb colour)
+{
+    return al_map_rgb(colour.red, colour.green, colour.blue);
+}
+
 int main(int argc, char **argv)
 {
     (void)argc;
@@ -49,7 +56,7 @@ int main(int argc, char **argv)
     // Draw and show ---------------------------------------------------------
     // Drawing goes to a hidden back buffer, which al_create_display made the
     // target. al_flip_display shows it: paint all of it, then flip once.
-    al_clear_to_color(al_map_rgb(window_colour.red, window_colour.green, window_colour.blue));
+    al_clear_to_color(map_rgb(window_colour));
     al_flip_display();
 
     // The window keeps showing the picture while the program sleeps.

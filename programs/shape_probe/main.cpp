@@ -39,6 +39,13 @@ struct rgb {
 constexpr rgb background_colour = {0, 0, 0}; // black
 constexpr int colour_levels = 256;
 
+// The library's colour for one of ours. al_map_rgb works once al_init() has
+// started the library, so colours are made where they are drawn.
+static ALLEGRO_COLOR map_rgb(rgb colour)
+{
+    return al_map_rgb(colour.red, colour.green, colour.blue);
+}
+
 // A random colour: three draws, in the order blue, green, red.
 static ALLEGRO_COLOR random_colour()
 {
@@ -57,7 +64,7 @@ static ALLEGRO_COLOR random_colour()
 // can leave those two calls out; this one keeps them, as its first form did.
 static void new_triangle(int *x1, int *y1, int *x2, int *y2, int *x3, int *y3, ALLEGRO_COLOR *colour)
 {
-    al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
+    al_clear_to_color(map_rgb(background_colour));
     *x1 = (rand() % display_width) / 2;                       // 0 to 399
     *y1 = (rand() % display_height) / 2 + display_height / 2; // 300 to 599
     *x2 = (rand() % display_width) / 2 + display_width / 2;   // 400 to 799
@@ -106,7 +113,7 @@ int main(int argc, char **argv)
             colour = random_colour();
 
         // Draw and show: the whole picture, then one flip.
-        al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
+        al_clear_to_color(map_rgb(background_colour));
         al_draw_filled_triangle(x1, y1, x2, y2, x3, y3, colour);
         al_flip_display();
 

@@ -59,6 +59,13 @@ struct rgb {
 };
 constexpr rgb background_colour = {0, 0, 0}; // black
 
+// The library's colour for one of ours. al_map_rgb works once al_init() has
+// started the library, so colours are made where they are drawn.
+static ALLEGRO_COLOR map_rgb(rgb colour)
+{
+    return al_map_rgb(colour.red, colour.green, colour.blue);
+}
+
 // The sprite: where it is, how it moves, and where it is in its animation.
 struct sprite_record {
     float x, y;          // top-left corner on the display, in pixels
@@ -209,7 +216,7 @@ int main(int argc, char **argv)
 
         // Draw and show: black background, then the frame, whose
         // transparent pixels let the black show through; then the rest.
-        al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
+        al_clear_to_color(map_rgb(background_colour));
         al_draw_bitmap(frames[sprite->current_frame], sprite->x, sprite->y, 0);
         al_flip_display();
         al_rest(1.0 / passes_per_second);

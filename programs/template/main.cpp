@@ -39,6 +39,13 @@ struct rgb {
 };
 constexpr rgb background_colour = {0, 0, 0}; // black
 
+// The library's colour for one of ours. al_map_rgb works once al_init() has
+// started the library, so colours are made where they are drawn.
+static ALLEGRO_COLOR map_rgb(rgb colour)
+{
+    return al_map_rgb(colour.red, colour.green, colour.blue);
+}
+
 int main(int argc, char **argv)
 {
     (void)argc;
@@ -67,7 +74,7 @@ int main(int argc, char **argv)
         // Update: the program's state, from the snapshots.
 
         // Draw and show: the whole picture, then one flip.
-        al_clear_to_color(al_map_rgb(background_colour.red, background_colour.green, background_colour.blue));
+        al_clear_to_color(map_rgb(background_colour));
         al_flip_display();
 
         if (al_key_down(&keyboard, ALLEGRO_KEY_ESCAPE))
