@@ -1,5 +1,7 @@
 // Guards every program gets from common/, without a line of its own: they
 // run before main(), from the initialiser at the bottom of this file.
+// A build configured with -DLESSONS_PROCESS_GUARD=OFF leaves this file out
+// of the programs: debugging a crash, no handler of ours comes in between.
 //
 // 1. Standard streams that are closed. A program started as
 //    "./key_limiter >&-" has no descriptor 1. The next file or socket it
