@@ -30,7 +30,7 @@ endmacro()
 # five fields, and main's sections marked the same way, in order: start-up,
 # the loop (its input first) or, without a loop, its drawing, and teardown.
 function(check_program_form name text)
-  foreach(field "Shows:" "Keys:" "Watch:" "Files:" "Loop:")
+  foreach(field "Shows:" "Keys:" "Watch:" "Files:" "Loop:" "Common:")
     string(FIND "${text}" "// ${field}" at)
     if(at LESS 0)
       add_problem("${name}: the header comment has no '${field}'"

@@ -12,6 +12,7 @@
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy, but
 //          draws and flips only in passes where the pointer moved.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

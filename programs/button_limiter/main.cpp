@@ -13,6 +13,7 @@
 //          seen.
 // Files:   none; writes to standard output.
 // Loop:    no pause: the loop spins and keeps one processor core busy.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

@@ -10,6 +10,7 @@
 // Files:   none.
 // Loop:    none: one picture, one flip, then al_rest(5.0); the processor is
 //          idle while the program sleeps.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

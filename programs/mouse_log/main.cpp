@@ -19,6 +19,7 @@
 //          second the program grew 0.5 MB a minute here, under a flood of
 //          13,000 moves a second from 92 to 201 MB in 60 s, and closing the
 //          log with Enter gave none of it back.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

@@ -14,6 +14,7 @@
 // Loop:    no pause: the loop spins and keeps one processor core busy. The
 //          whole picture is drawn again before every flip, because the back
 //          buffer is not promised to survive a flip.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

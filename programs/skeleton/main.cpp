@@ -9,6 +9,7 @@
 // Files:   none.
 // Loop:    no pause: the loop spins and keeps one processor core busy; that
 //          is the price of polling without a rest.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

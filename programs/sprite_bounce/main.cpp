@@ -21,6 +21,7 @@
 //          flip: each pass takes its drawing time plus 1/60 s, so it runs a
 //          little under 60 passes a second (about 54 under a virtual X
 //          server here) and leaves the processor mostly idle.
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>

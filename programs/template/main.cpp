@@ -5,6 +5,7 @@
 // Watch:   what to look at, and what to try.
 // Files:   none, or the files it reads from the folder it is started in.
 // Loop:    no pause (it keeps one core busy), or paced by al_rest().
+// Common:  common/ adds fatal_error and, before main(), process_guard.cpp's guards.
 //
 // To start a program from this template: tools/program.sh new <name>
 // [addon ...] copies this folder to programs/<name>/, puts the name in
