@@ -81,6 +81,7 @@ if(EMSCRIPTEN)
   # It holds the page's main() too, which calls the program's, built as
   # lesson_main: so it goes into each program itself, not a library.
   add_library(web_shim OBJECT ${PROJECT_SOURCE_DIR}/common/web/web_shim.cpp)
+  lesson_flags(web_shim)
   target_link_libraries(web_shim PUBLIC PkgConfig::ALLEGRO)
   add_library(PkgConfig::ALLEGRO_DIALOG INTERFACE IMPORTED GLOBAL)
   # Emscripten's own SDL is not used (the library is built on ours); the
@@ -185,6 +186,7 @@ function(allegro_program name)
   else()
     add_executable(${name} ${sources})
   endif()
+  lesson_flags(${name})
   target_compile_options(${name} PRIVATE ${LESSON_PROGRAM_WARNINGS})
   target_link_libraries(${name} PRIVATE common PkgConfig::ALLEGRO PkgConfig::ALLEGRO_DIALOG)
   if(APPLE)
