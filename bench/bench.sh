@@ -37,6 +37,7 @@ done
 n=${#arguments[@]}
 [ "$n" -eq 0 ] || [ "${arguments[n - 1]}" != -- ] || unset "arguments[n - 1]"
 set -- "${arguments[@]}"
+# shellcheck disable=SC2086 # a package a word
 need_packages --for for_bench $build_packages $test_packages
 
 dir="$root/build/bench"

@@ -112,7 +112,7 @@ check_languages() {
             echo "FAIL: $command $* under $locale: said nothing"
             failed=1
         fi
-        foreign=$(foreign_lines "$command" "$said" $language)
+        foreign=$(foreign_lines "$command" "$said" "$language")
         if [ -n "$foreign" ]; then
             echo "FAIL: $command $* under $locale: lines not in $language:"
             sed 's/^/    /' <<<"$foreign"

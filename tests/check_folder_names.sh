@@ -81,6 +81,7 @@ while IFS= read -r line; do
     out=$(cd "$tree" && cmake -S . -B build 2>&1)
     code=$?
     rm -rf "$tree/build"
+    # shellcheck disable=SC1003 # a backslash, in single quotes
     if [[ $name == *'\'* ]]; then
         # CMake reads a backslash as a separator, before any file of ours:
         # its own sentence, and nothing written.

@@ -52,7 +52,7 @@ scratch=$(mktemp -d /tmp/lesson-interrupt-XXXXXX)
 # "pid name" a line.
 # (find matches the link's target against a pattern: the folder's own
 # pattern characters are escaped.)
-bin_pattern=$(printf '%s' "$bin" | sed 's/[][*?\\]/\\&/g')/*
+bin_pattern="$(printf '%s' "$bin" | sed 's/[][*?\\]/\\&/g')/*"
 ours() {
     find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$bin_pattern" -printf '%h %l\n' 2>/dev/null |
         sed 's#^/proc/\([0-9]*\) .*/#\1 #'
@@ -109,9 +109,9 @@ check_left() {
         sleep 0.05
     done
     kill -KILL -- "-$group" 2>/dev/null || true
-    [ -z "$left" ] || fail "$how: still running 20 s after: $(echo $left)"
+    [ -z "$left" ] || fail "$how: still running 20 s after: ${left//$'\n'/ }"
     locks=$(x_servers_left | grep '^stale' || true)
-    [ -z "$locks" ] || fail "$how: lock files of ended X servers left: $(echo $locks)"
+    [ -z "$locks" ] || fail "$how: lock files of ended X servers left: ${locks//$'\n'/ }"
     # Clean up after a failure, so that the next case starts clean.
     for p in $(ours | cut -d' ' -f1) $(our_ctests); do kill -KILL "$p" 2>/dev/null || true; done
     [ -z "$left$locks" ]
@@ -151,9 +151,9 @@ wait "$mine" "$other" 2>/dev/null || true
 seen_stale=$(x_servers_left)
 rm -f "/tmp/.X$mine_number-lock" "/tmp/.X11-unix/X$mine_number" "/tmp/.X$other_number-lock" "/tmp/.X11-unix/X$other_number"
 if [ "$seen_running" != "running $mine" ]; then
-    fail "while both servers ran, the check saw: $(echo $seen_running) (the run's is :$mine_number)"
+    fail "while both servers ran, the check saw: ${seen_running//$'\n'/ } (the run's is :$mine_number)"
 elif [ "$seen_stale" != "stale /tmp/.X$mine_number-lock" ]; then
-    fail "once both had ended, the check saw: $(echo $seen_stale) (the run's is :$mine_number, the other's :$other_number)"
+    fail "once both had ended, the check saw: ${seen_stale//$'\n'/ } (the run's is :$mine_number, the other's :$other_number)"
 else
     echo "ok the run's own servers only: :$mine_number seen running, then its lock left; :$other_number not counted"
 fi
@@ -201,9 +201,9 @@ while IFS='|' read -r case how whom wanted; do
     kill -KILL -- "-$group" 2>/dev/null || true
     code=0
     wait "$group" 2>/dev/null || code=$?
-    [ -z "$left" ] || fail "$case: still there 20 s after: $(echo $left)"
+    [ -z "$left" ] || fail "$case: still there 20 s after: ${left//$'\n'/ }"
     locks=$(servers | grep '^stale' || true)
-    [ -z "$locks" ] || fail "$case: lock files of ended X servers left: $(echo $locks)"
+    [ -z "$locks" ] || fail "$case: lock files of ended X servers left: ${locks//$'\n'/ }"
     if [ "$wanted" != any ] && [ "$code" != "$wanted" ]; then
         fail "$case: ended with $code, not $wanted"
     fi
@@ -369,7 +369,7 @@ while IFS='|' read -r what how during wanted command; do
         ready="$scratch/mark"
     fi
     (exec setsid env --default-signal=INT DISPLAY="$x_display" LD_PRELOAD="$scratch/ends.so" \
-        RUN_ENDS_MARK="$scratch/mark" "$tree/${words[@]}" >"$scratch/run.log" 2>&1) &
+        RUN_ENDS_MARK="$scratch/mark" "$tree/${words[0]}" "${words[@]:1}" >"$scratch/run.log" 2>&1) &
     pid=$!
     for _ in $(seq 1200); do
         # (The mark is an empty file; "held" is written after it is made.)
@@ -401,7 +401,7 @@ while IFS='|' read -r what how during wanted command; do
     [ ! -s "$scratch/held" ] || kill -KILL "$(cat "$scratch/held")" 2>/dev/null || true
     code=0
     wait "$pid" || code=$?
-    [ -z "$left" ] || fail "$what: left running: $(echo $left)"
+    [ -z "$left" ] || fail "$what: left running: ${left//$'\n'/ }"
     [ "$code" = "$wanted" ] || fail "$what: status $code, not $wanted"
     [ -n "$failed" ] || echo "ok $what: status $code, nothing left running"
 done <<'CASES'

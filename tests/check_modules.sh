@@ -52,6 +52,7 @@ for row in "${cases[@]}"; do
     rm -rf "$scratch/build"
     configured=yes
     # As tools/run.sh configures: standard output discarded.
+    # shellcheck disable=SC2086 # NAME=value words, one a word
     env $environment cmake -S "$tree" -B "$scratch/build" >/dev/null 2>"$scratch/stderr" || configured=no
     errors=$(tr '\n' ' ' <"$scratch/stderr" | tr -s ' ')
     if [ "$expected" = configures ]; then

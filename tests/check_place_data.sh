@@ -19,7 +19,7 @@ place() { # the build's step, with its file made anew ("new") and its record of 
 }
 # case | what lies there before | what must lie there after
 while IFS='|' read -r case before after; do
-    rm -rf "$work/bin" "$work/elsewhere"
+    rm -rf "${work:?}/bin" "$work/elsewhere"
     mkdir -p "$work/bin"
     echo new >"$work/made"
     echo old >"$work/record"
@@ -46,7 +46,8 @@ while IFS='|' read -r case before after; do
     pipe) [ -p "$target" ] ;;
     folder) [ -d "$target" ] && [ "$(cat "$target/inside")" = mine ] ;;
     esac
-    if [ $? -eq 0 ] && [ $placed -eq 0 ]; then
+    right=$?
+    if [ "$right" -eq 0 ] && [ "$placed" -eq 0 ]; then
         echo "ok $case"
     else
         echo "FAIL $case: the build's step ended with status $placed, leaving $(ls -ld "$target" 2>&1)"
@@ -143,7 +144,7 @@ CASES
 # language, in one line.
 # locale | what lies there | what the build says
 while IFS='|' read -r locale before says; do
-    rm -rf "$work/bin"
+    rm -rf "${work:?}/bin"
     mkdir -p "$work/bin"
     case $before in
     mine) echo mine >"$work/bin/all_sprites.bmp" ;;

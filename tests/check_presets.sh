@@ -56,7 +56,7 @@ while IFS='|' read -r preset runs leaves; do
     [ -n "$preset" ] || continue
     tests=$(listed "$preset" || true)
     if ! grep -qx "$runs" <<<"$tests"; then
-        fail "the $preset test preset does not pick $runs: $(echo $tests)"
+        fail "the $preset test preset does not pick $runs: ${tests//$'\n'/ }"
     elif grep -qx "$leaves" <<<"$tests"; then
         fail "the $preset test preset picks $leaves"
     else

@@ -314,7 +314,7 @@ rm -rf "$tree/build" "$tree/programs/balle"
 cp "$scratch/startup.list" "$scratch/programs.list" "$tree/programs/"
 cp "$scratch/README.md" "$scratch/README.fr.md" "$tree/"
 cp -R "$tree/." "$home/"
-in_home() { (cd "$home" && env -i HOME="$HOME" PATH="$PATH" LANG=${language_of_home:-C.UTF-8} "$@" 2>&1); }
+in_home() { (cd "$home" && env -i HOME="$HOME" PATH="$PATH" LANG="${language_of_home:-C.UTF-8}" "$@" 2>&1); }
 names_in_home() { in_home bash -c '. tools/lib/programs.sh && program_names' | tr '\n' ' '; }
 same_as_before() { # <what was done>
     local file

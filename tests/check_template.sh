@@ -55,7 +55,8 @@ for name in my_game my_paced; do
     echo "$name | console | | | An empty window to start from. | Escape quits. | Change it. | the template, started as a new program. | dark | Une fenêtre vide pour commencer. | Échap quitte. | Changez-la." \
         >>programs/programs.list
     # Its start-up: the template's three lines, as startup.list's header shows them.
-    sed -n 's/^#   my_game | /'"$name"' | /p' programs/startup.list >>programs/startup.list
+    startup=$(sed -n 's/^#   my_game | /'"$name"' | /p' programs/startup.list)
+    printf '%s\n' "$startup" >>programs/startup.list
 done
 grep -q "^${added[0]} | ERREUR | al_create_display | al_create_display() | none\$" programs/startup.list ||
     fail "programs/startup.list's header does not show the template's three lines"
@@ -74,7 +75,7 @@ words_en=(0 One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve Thirt
     Seventeen Eighteen Nineteen Twenty)
 words_fr=(0 Un Deux Trois Quatre Cinq Six Sept Huit Neuf Dix Onze Douze Treize Quatorze Quinze Seize Dix-sept
     Dix-huit Dix-neuf Vingt)
-[ "$count" -le 20 ] || { words_en[$count]=$count; words_fr[$count]=$count; }
+[ "$count" -le 20 ] || { words_en[count]=$count; words_fr[count]=$count; }
 grep -q "^${words_en[$count]} small, independent teaching programs" README.md ||
     fail "README.md does not open with ${words_en[$count]} programs: $(grep -m1 'teaching programs' README.md)"
 grep -q "^${words_fr[$count]} petits programmes" README.fr.md ||

@@ -60,7 +60,7 @@ done
 #               variables that must name source archives, in capitals
 #   runner      the function below that runs it
 lane_table='
-test     | fast | test                             | test     | desktop                    | ctest_lane
+test     | fast | test                             | test     | desktop npm                | ctest_lane
 sanitize |      | sanitize                         | sanitize | desktop                    | ctest_lane
 wayland  | fast | -                                | wayland  | desktop wayland            | wayland_lane
 allegro  |      | test, Allegro from the archive   | version  | desktop ALLEGRO_SOURCES    | ctest_lane

@@ -248,6 +248,7 @@ first_build_error() {
 # variable, a generator expression, a Windows separator), make reads the
 # others as the syntax of its rules. A "$" alone, an apostrophe, a
 # backtick, blanks and accents are fine.
+# shellcheck disable=SC1003 # '\' is a backslash
 unbuildable_characters=('"' '#' ';' '<' '>' '[' ']' '\' ':' '|' $'\t' $'\n' '${')
 
 # refuse_unbuildable_path <path>: ends the command, in one sentence naming

@@ -177,8 +177,8 @@ en[for_web_tests_firefox]="the web tests in Firefox (and a virtual X server)"
 fr[for_web_tests_firefox]="les tests des pages web dans Firefox (et un serveur X virtuel)"
 en[for_web_tests_webkit]="the web tests in WebKitGTK (and a virtual X server)"
 fr[for_web_tests_webkit]="les tests des pages web dans WebKitGTK (et un serveur X virtuel)"
-en[for_web_tests_driver]="the web tests (their driver, from npm)"
-fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
+en[for_web_tests_driver]="the web tests' driver and the JavaScript linter (from npm)"
+fr[for_web_tests_driver]="le pilote des tests des pages web et le vérificateur du JavaScript (de npm)"
 
 # --- tools/lib/configure.sh -------------------------------------------------
 en[configured_elsewhere]="%s was configured for %s; configuring it afresh for %s."

@@ -16,7 +16,8 @@
 . "${BASH_SOURCE[0]%/*}/messages.sh"
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
-test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
+# (shellcheck and clang-format: the linters the test run passes the tree through.)
+test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core shellcheck clang-format"
 # GNOME's compositor alone, for the Wayland tests: its recommendations would
 # bring most of a GNOME desktop.
 wayland_packages="mutter xwayland dbus"

@@ -37,12 +37,14 @@ programs_read() {
         "$programs_root/cmake/Messages.cmake" 2>/dev/null | cksum)
     [ -f "$folder/programs.sh.sum" ] && read -r stamp <"$folder/programs.sh.sum"
     if [ -f "$include" ] && [ "$stamp" = "$sum" ]; then
+        # shellcheck source=/dev/null # written by the list's reader
         . "$include"
         return 0
     fi
     if ! { mkdir -p "$folder" 2>/dev/null && [ -w "$folder" ]; }; then
         scratch=$(mktemp -d "${TMPDIR:-/tmp}/programs-XXXXXX") || return 1
         cmake_quietly cmake -DOUT="$scratch" -P "$programs_root/cmake/ProgramList.cmake" || { rm -rf "$scratch"; return 1; }
+        # shellcheck source=/dev/null
         . "$scratch/programs.sh"
         rm -rf "$scratch"
         return 0
@@ -51,6 +53,7 @@ programs_read() {
     # (Written beside it and renamed, as the include is: a command reading
     # it never sees half of it.)
     printf '%s\n' "$sum" >"$folder/programs.sh.sum.$$" && mv -f "$folder/programs.sh.sum.$$" "$folder/programs.sh.sum"
+    # shellcheck source=/dev/null # written by the list's reader
     . "$include"
 }
 # Without CMake, a command that set command_packages (need_packages's

@@ -62,7 +62,9 @@ for _ in $(seq 300); do
     kill -0 "$wayland_pid" 2>/dev/null || break
     sleep 0.1
 done
-wayland_auth=$(ls "$wayland_dir"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+wayland_auths=("$wayland_dir"/.mutter-Xwaylandauth.*)
+wayland_auth=${wayland_auths[0]}
+[ -e "$wayland_auth" ] || wayland_auth=""
 if [ -z "$wayland_x" ] || [ -z "$wayland_auth" ]; then
     say mutter_failed
     cat "$wayland_dir/mutter.log" >&2
