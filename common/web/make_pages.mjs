@@ -259,7 +259,10 @@ for (const language of ["en", "fr"]) {
       mineGone: w.mineGone, sheetMax,
       mineTooBig: w.mineTooBig.replace("@MAX@", String(sheetMax)),
     };
-    writeFileSync(join(out, page(name)), fill(template, {
+    // The page's script for a sheet of the learner's, only where the
+    // program reads one.
+    const own = extra ? template : template.replace(/ *\/\/ sheet:begin\n[^]*?\/\/ sheet:end\n/, "");
+    writeFileSync(join(out, page(name)), fill(own, {
       LANG: w.lang, NAME: name, NUMBER: String(i + 1), NAV: links.join(" · "),
       SHOWS: escape(text(program, "shows", language)), CONTROLS: escape(text(program, "controls", language)),
       TRY: escape(text(program, "try", language)), NOTE: note ? `<p class="lesson-note">${escape(note)}</p>` : "",
