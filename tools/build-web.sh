@@ -124,6 +124,12 @@ for name in $(program_names); do
     for file in "$name.js" "$name.wasm" "$name.data"; do
         [ -f "$work/programs/bin/$file" ] && cp "$work/programs/bin/$file" "$out/"
     done
+    # Its data files too, as the build made them, for the learner to
+    # download (sprite_bounce's page offers its sheet to start from); the
+    # program itself reads them from its .data package.
+    for file in $(program_field "$name" data); do
+        cp "$work/programs/bin/$file" "$out/"
+    done
 done
 # The list as tools/lib/programs.sh had its reader write it.
 run_child node "$root/common/web/make_pages.mjs" "$root" "$out" "$modules/node_modules" "$root/build/generated/programs.json"

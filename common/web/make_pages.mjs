@@ -35,34 +35,45 @@ const words = {
     lang: "en", suffix: "", other: "fr", colon: ": ", otherName: "Français", title: "Allegro lessons in the browser",
     index: "All the lessons", previous: "Previous", next: "Next", controls: "Controls:", try: "Try:",
     loading: "Loading…", running: "Running.",
-    ended: "The program has ended (exit status @STATUS@). Reload the page to start it again.",
+    ended: "The program has ended (exit status @STATUS@).", again: "Start again",
     waiting: "Not started: read the warning on the picture first.",
     start: "I have read the warning: start the program",
+    motionWaiting: "Not started: this browser asks for less motion.",
+    motionStart: "Start the program",
     failed: "The program stopped on an error of the page: @ERROR@",
     notStarted: "Not started.",
     noWebGL: "Cannot start: this browser gives the page no WebGL.",
-    noWebGLText: "This browser cannot show the lesson: the library draws with WebGL, which this browser does not give the page (switched off, or not offered for this computer's graphics). Try: turning on hardware acceleration in the browser's settings and reloading; another browser (Firefox, Chromium, Safari or Edge); or the lesson on your own computer: tools/run.sh @NAME@.",
+    noWebGLText: "This browser cannot show the lesson: the library draws with WebGL, which this browser does not give the page (switched off, or not offered for this computer's graphics). Try: turning on hardware acceleration in the browser's settings and reloading; another browser (@BROWSERS@); or the lesson on your own computer: tools/run.sh @NAME@.",
+    or: " or ",
     keysHere: "The keys go to the program while its picture has the focus (the yellow frame). Tab leaves it.",
     keysElsewhere: "The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
     devices: "Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
     devicesTouch: "On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
     canvas: "The program's window (800 × 600)", touchKeys: "The keys the program reads", lessons: "Lessons",
+    languages: "Other language", skip: "Skip to the program",
     clear: "Clear",
     keyNames: { ArrowUp: "Up", ArrowRight: "Right", ArrowDown: "Down", ArrowLeft: "Left", Enter: "Enter", Escape: "Escape" },
     sheetDrawn: "Sheet: the drawn one (all_sprites.bmp, which the build made).",
     sheetMine: "Sheet: your file “@FILE@”, as all_sprites.bmp.",
+    sheetConverted: "Sheet: your picture “@FILE@”, converted to a BMP for the program (which reads BMP only), as all_sprites.bmp.",
     sheetNone: "Sheet: none (started without all_sprites.bmp).",
     back: "Start it again with the drawn sheet",
-    mineEmpty: "The file @FILE@ is empty: pick a BMP sheet (the program was not started with it).",
+    mineEmpty: "The file @FILE@ is empty: pick a BMP, PNG or JPEG sheet (the program was not started with it).",
+    mineNoPicture: "The file @FILE@ is neither a BMP nor a picture this browser reads: pick a BMP, PNG or JPEG sheet (the program was not started with it).",
+    mineNotKept: "This browser would not keep the file for the page (its storage is off or full): the program was not started with it.",
     mineUnreadable: "The file @FILE@ could not be read: pick it again, or another (the program was not started with it).",
     mineGone: "This tab holds no sheet of yours any more: pick the file again.",
     output: "Output (standard output and standard error)", source: "The lesson's code",
     sections: { "Start-up": "Start-up", Loop: "Loop", "Draw and show": "Draw and show", Teardown: "Teardown" },
     shared: "shared by every program",
     atHome: "On your own computer, in the project's folder:",
-    without: "Start it without its sheet", mine: "Use my own sheet (a BMP file of at least 512 × 256):",
-    mineNote: "The file stays on your computer: the page reads it and hands it to the program as all_sprites.bmp.",
-    mineTooBig: "This file is too large to hand to the page (at most @MAX@ MB).",
+    without: "Start it without its sheet", mine: "Use my own sheet (a BMP, PNG or JPEG picture of at least 512 x 256):",
+    pick: "Choose a file...",
+    mineNote: "The file stays on your computer: the page reads it, turns a PNG or a JPEG into a BMP (the program reads BMP only; a transparent pixel becomes black), and hands it to the program as all_sprites.bmp.",
+    mineTooBig: "This file is too large for the page (at most @MAX@ MB, as a BMP).",
+    sheetIs: "A sheet is a picture of 8 x 4 cells of 64 x 64 pixels (512 x 256; the program reads no more): the animation's first frame at the top left, then the next ones along each row, row by row. Each cell's top-left pixel is its transparent colour: every pixel of that colour in the cell is left out when the sprite is drawn.",
+    download: "Download the drawn sheet (all_sprites.bmp) to start from",
+    motion: "This lesson's picture moves all the time, and this browser asks for less motion: it starts only when you choose.",
     intro: "@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
     table: ["#", "Program", "Picture", "What it shows", "Controls", "Try"],
     // How many programs the list holds, in words up to twenty.
@@ -73,34 +84,45 @@ const words = {
     lang: "fr", suffix: ".fr", other: "en", colon: " : ", otherName: "English", title: "Les leçons Allegro dans le navigateur",
     index: "Toutes les leçons", previous: "Précédente", next: "Suivante", controls: "Commandes :",
     try: "À essayer :", loading: "Chargement…", running: "En cours.",
-    ended: "Le programme est terminé (code de sortie @STATUS@). Rechargez la page pour le relancer.",
+    ended: "Le programme est terminé (code de sortie @STATUS@).", again: "Relancer",
     waiting: "Pas encore lancé : lisez d'abord l'avertissement sur l'image.",
     start: "J'ai lu l'avertissement : lancer le programme",
+    motionWaiting: "Pas encore lancé : ce navigateur demande moins de mouvement.",
+    motionStart: "Lancer le programme",
     failed: "Le programme s'est arrêté sur une erreur de la page : @ERROR@",
     notStarted: "Pas lancé.",
     noWebGL: "Impossible de lancer : ce navigateur ne donne pas de WebGL à la page.",
-    noWebGLText: "Ce navigateur ne peut pas montrer la leçon : la bibliothèque dessine avec WebGL, que ce navigateur ne donne pas à la page (désactivé, ou refusé pour la carte graphique de cet ordinateur). À essayer : activer l'accélération matérielle dans les réglages du navigateur puis recharger ; un autre navigateur (Firefox, Chromium, Safari ou Edge) ; ou la leçon sur votre ordinateur : tools/run.sh @NAME@.",
+    noWebGLText: "Ce navigateur ne peut pas montrer la leçon : la bibliothèque dessine avec WebGL, que ce navigateur ne donne pas à la page (désactivé, ou refusé pour la carte graphique de cet ordinateur). À essayer : activer l'accélération matérielle dans les réglages du navigateur puis recharger ; un autre navigateur (@BROWSERS@) ; ou la leçon sur votre ordinateur : tools/run.sh @NAME@.",
+    or: " ou ",
     keysHere: "Les touches vont au programme tant que son image a le focus (le cadre jaune). Tab en sort.",
     keysElsewhere: "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre.",
     devices: "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image.",
     devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
     canvas: "La fenêtre du programme (800 × 600)", touchKeys: "Les touches que lit le programme", lessons: "Leçons",
+    languages: "Autre langue", skip: "Aller au programme",
     clear: "Effacer",
     keyNames: { ArrowUp: "Haut", ArrowRight: "Droite", ArrowDown: "Bas", ArrowLeft: "Gauche", Enter: "Entrée", Escape: "Échap" },
-    sheetDrawn: "Planche : celle qui est dessinée (all_sprites.bmp, faite par la construction).",
+    sheetDrawn: "Planche : la planche dessinée (all_sprites.bmp, que produit la compilation du projet).",
     sheetMine: "Planche : votre fichier « @FILE@ », sous le nom all_sprites.bmp.",
+    sheetConverted: "Planche : votre image « @FILE@ », convertie en BMP pour le programme (qui ne lit que le BMP), sous le nom all_sprites.bmp.",
     sheetNone: "Planche : aucune (lancé sans all_sprites.bmp).",
     back: "Le relancer avec la planche dessinée",
-    mineEmpty: "Le fichier @FILE@ est vide : choisissez une planche BMP (le programme n'a pas été lancé avec).",
+    mineEmpty: "Le fichier @FILE@ est vide : choisissez une planche BMP, PNG ou JPEG (le programme n'a pas été lancé avec).",
+    mineNoPicture: "Le fichier @FILE@ n'est ni un BMP ni une image que ce navigateur sait lire : choisissez une planche BMP, PNG ou JPEG (le programme n'a pas été lancé avec).",
+    mineNotKept: "Ce navigateur n'a pas voulu garder le fichier pour la page (stockage désactivé ou plein) : le programme n'a pas été lancé avec.",
     mineUnreadable: "Le fichier @FILE@ n'a pas pu être lu : choisissez-le à nouveau, ou un autre (le programme n'a pas été lancé avec).",
     mineGone: "Cet onglet ne garde plus de planche à vous : choisissez à nouveau le fichier.",
     output: "Sortie (sortie standard et erreur standard)", source: "Le code de la leçon",
     sections: { "Start-up": "Démarrage", Loop: "Boucle", "Draw and show": "Dessin", Teardown: "Fin" },
     shared: "commun à tous les programmes",
     atHome: "Sur votre ordinateur, dans le dossier du projet :",
-    without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (un fichier BMP d'au moins 512 × 256) :",
-    mineNote: "Le fichier reste sur votre ordinateur : la page le lit et le donne au programme sous le nom all_sprites.bmp.",
-    mineTooBig: "Ce fichier est trop gros pour la page (@MAX@ Mo au plus).",
+    without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (une image BMP, PNG ou JPEG d'au moins 512 x 256) :",
+    pick: "Choisir un fichier...",
+    mineNote: "Le fichier reste sur votre ordinateur : la page le lit (une image PNG ou JPEG est d'abord convertie en BMP, le seul format que lit le programme ; un pixel transparent y devient noir) et le donne au programme sous le nom all_sprites.bmp.",
+    mineTooBig: "Ce fichier est trop gros pour la page (@MAX@ Mo au plus, en BMP).",
+    sheetIs: "Une planche est une image de 8 x 4 cases de 64 x 64 pixels (512 x 256 ; le programme n'en lit pas plus) : la première image de l'animation en haut à gauche, puis les suivantes le long de chaque rangée, rangée après rangée. Le pixel en haut à gauche de chaque case donne sa couleur transparente : tout pixel de cette couleur dans la case est laissé de côté quand le sprite est dessiné.",
+    download: "Télécharger la planche dessinée (all_sprites.bmp) comme point de départ",
+    motion: "L'image de cette leçon bouge sans cesse, et ce navigateur demande moins de mouvement : elle ne se lance que quand vous le choisissez.",
     intro: "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
     table: ["#", "Programme", "Image", "Ce qu'il montre", "Commandes", "À essayer"],
     numbers: ["Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf", "Dix", "Onze", "Douze",
@@ -110,14 +132,16 @@ const words = {
 
 // The texts are written with plain spaces; here they are set as each
 // language sets them: on every page "…" and "512 × 256", and in French a
-// narrow no-break space (U+202F) before : ; ! ? and inside « ».
+// narrow no-break space (U+202F) before : ; ! ? and inside « », and ’.
 // tools/programs.cmake sets README.fr.md's blocks by the same rule.
 function typeset(value, language) {
   if (typeof value !== "string")
-    return Array.isArray(value) ? value : value && Object.fromEntries(Object.entries(value).map(([k, v]) => [k, typeset(v, language)]));
+    return Array.isArray(value) ? value.map((v) => typeset(v, language)) : value && Object.fromEntries(Object.entries(value).map(([k, v]) => [k, typeset(v, language)]));
   let t = value.replace(/\.\.\./g, "…").replace(/(\d) x (\d)/g, "$1\u00A0×\u00A0$2");
+  // In French the apostrophe is the typographic one (’), between letters:
+  // "l’image".
   if (language === "fr")
-    t = t.replace(/ ([:;!?»])/g, "\u202F$1").replace(/« /g, "«\u202F");
+    t = t.replace(/ ([:;!?»])/g, "\u202F$1").replace(/« /g, "«\u202F").replace(/(\p{L})'(?=\p{L})/gu, "$1\u2019");
   return t;
 }
 for (const language of Object.keys(words))
@@ -182,7 +206,7 @@ function sourceSection(name, language) {
 // --- The pages ----------------------------------------------------------------
 const template = readFileSync(join(root, "common", "web", "page.html"), "utf8");
 mkdirSync(join(out, "pictures"), { recursive: true });
-const sheetMax = 8; // MB: what the page hands over through the browser's session storage
+const sheetMax = 8; // MB: the largest sheet the page keeps (in the browser's IndexedDB) for the program
 // The library's codes of the keys a touch screen gets as buttons: the page
 // waits until the program has read a key down before it lets it go.
 const allegroKeys = { Escape: 59, Enter: 67, ArrowLeft: 82, ArrowRight: 83, ArrowUp: 84, ArrowDown: 85 };
@@ -205,9 +229,19 @@ for (const language of ["en", "fr"]) {
       extra = `<p class="lesson-sheet" id="lesson-sheet-used"></p>\n` +
               `<p class="lesson-sheet"><a id="lesson-back" href="${page(name)}" hidden>${escape(w.back)}</a></p>\n` +
               `<p class="lesson-sheet"><a id="lesson-without" href="${page(name)}?without=all_sprites.bmp">${escape(w.without)}</a></p>\n` +
-              `<p class="lesson-sheet"><label for="lesson-own-sheet">${escape(w.mine)}</label> ` +
-              `<input type="file" id="lesson-own-sheet" accept=".bmp,image/bmp"><br><small>${escape(w.mineNote)}</small></p>`;
+              // The browser's own file button speaks the browser's language:
+              // the page's button, in the page's, opens the same picker.
+              `<p class="lesson-sheet"><span id="lesson-mine-label">${escape(w.mine)}</span> ` +
+              `<button type="button" id="lesson-pick" aria-describedby="lesson-mine-label">${escape(w.pick)}</button>` +
+              `<input type="file" id="lesson-own-sheet" accept=".bmp,image/bmp,image/png,image/jpeg,image/*" hidden>` +
+              `<br><small>${escape(w.mineNote)}</small></p>\n` +
+              `<p class="lesson-sheet">${escape(w.sheetIs)} <a href="all_sprites.bmp" download>${escape(w.download)}</a></p>`;
     }
+    // A lesson whose picture moves by itself waits for a click when the
+    // browser asks for less motion (page.html reads the request).
+    const motion = (web[name] || {}).moves ? `<div id="lesson-motion" role="region" aria-labelledby="lesson-motion-text" hidden>` +
+                                              `<p id="lesson-motion-text">${escape(w.motion)}</p>` +
+                                              `<button type="button" id="lesson-motion-start">${escape(w.motionStart)}</button></div>` : "";
     const warning = text(program, "warning", language);
     const keys = program.keys; // the keys its code reads (the list's reader finds them)
     const touchKeys = keys.map((k) => `<button type="button" data-code="${k}" data-key="${allegroKeys[k]}">` +
@@ -216,24 +250,31 @@ for (const language of ["en", "fr"]) {
     // The words the page's script shows, in this page's language.
     const pageWords = {
       name, running: w.running, ended: w.ended, loading: w.loading, waiting: w.waiting, failed: w.failed,
-      notStarted: w.notStarted, noWebGL: w.noWebGL, noWebGLText: w.noWebGLText.replace("@NAME@", name),
+      notStarted: w.notStarted, noWebGL: w.noWebGL, noWebGLText: w.noWebGLText.replace("@NAME@", name), or: w.or,
+      motionWaiting: w.motionWaiting,
       keysHere: w.keysHere, keysElsewhere: w.keysElsewhere,
       devicesTouch: [keys.length ? w.devicesTouch : "", devices].filter(Boolean).join(" "),
-      sheetDrawn: w.sheetDrawn, sheetMine: w.sheetMine, sheetNone: w.sheetNone, mineEmpty: w.mineEmpty,
-      mineUnreadable: w.mineUnreadable, mineGone: w.mineGone, sheetMax,
+      sheetDrawn: w.sheetDrawn, sheetMine: w.sheetMine, sheetConverted: w.sheetConverted, sheetNone: w.sheetNone,
+      mineEmpty: w.mineEmpty, mineUnreadable: w.mineUnreadable, mineNoPicture: w.mineNoPicture, mineNotKept: w.mineNotKept,
+      mineGone: w.mineGone, sheetMax,
       mineTooBig: w.mineTooBig.replace("@MAX@", String(sheetMax)),
     };
-    writeFileSync(join(out, page(name)), fill(template, {
+    // The page's script for a sheet of the learner's, only where the
+    // program reads one.
+    const own = extra ? template : template.replace(/ *\/\/ sheet:begin\n[^]*?\/\/ sheet:end\n/, "");
+    writeFileSync(join(out, page(name)), fill(own, {
       LANG: w.lang, NAME: name, NUMBER: String(i + 1), NAV: links.join(" · "),
       SHOWS: escape(text(program, "shows", language)), CONTROLS: escape(text(program, "controls", language)),
       TRY: escape(text(program, "try", language)), NOTE: note ? `<p class="lesson-note">${escape(note)}</p>` : "",
       EXTRA: extra, WORD_CONTROLS: escape(w.controls), WORD_TRY: escape(w.try), WORD_OUTPUT: escape(w.output),
       WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas),
-      WORD_TOUCH_KEYS: escape(w.touchKeys), WORD_LESSONS: escape(w.lessons), TOUCH_KEYS: touchKeys,
+      WORD_LESSONS: escape(w.lessons), WORD_SKIP: escape(w.skip), WORD_AGAIN: escape(w.again),
+      // No group at all for a lesson that reads no key.
+      TOUCH_KEYS: keys.length ? `<div id="lesson-touch-keys" role="group" aria-label="${escape(w.touchKeys)}" hidden>${touchKeys}</div>` : "",
       DEVICES: escape([keys.length ? w.devices : "", devices].filter(Boolean).join(" ")),
       WARNING: warning ? `<div id="lesson-warning" role="region" aria-labelledby="lesson-warning-text">` +
                          `<p id="lesson-warning-text">${escape(warning)}</p>` +
-                         `<button type="button" id="lesson-start">${escape(w.start)}</button></div>` : "",
+                         `<button type="button" id="lesson-start">${escape(w.start)}</button></div>${motion}` : motion,
       // The program's script and wasm, asked for while the page is still
       // read, so that they come as early as they can: the script preloaded,
       // the wasm fetched by the page itself and handed to the runtime
@@ -281,7 +322,7 @@ for (const language of ["en", "fr"]) {
 </style>
 </head>
 <body>
-<nav aria-label="${escape(w.otherName)}"><a hreflang="${other.lang}" lang="${other.lang}" href="index${other.suffix}.html">${w.otherName}</a></nav>
+<nav aria-label="${escape(w.languages)}"><a hreflang="${other.lang}" lang="${other.lang}" href="index${other.suffix}.html">${w.otherName}</a></nav>
 <main>
 <h1>${escape(w.title)}</h1>
 <p>${escape(fill(w.intro, { COUNT: w.numbers[programs.length - 1] || String(programs.length) }))}</p>

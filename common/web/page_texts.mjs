@@ -9,7 +9,7 @@
 // (The keys a lesson reads, which a touch screen gets as buttons, come
 // from its code, through the list's reader: programs.json.) devices: where
 // a keyboard or a mouse is needed. warning: shown before the program starts, which
-// it does only when the learner chooses to.
+// it does only when the learner chooses to. moves: its picture moves by itself.
 export const pageTexts = {
   skeleton: {
     devices: "Holding \"any other key\" needs a keyboard.",
@@ -54,6 +54,7 @@ export const pageTexts = {
     note_fr: "La bibliothèque C du navigateur a son propre rand() : le rectangle n'est pas celui de Linux ou de Windows.",
   },
   sprite_bounce: {
+    moves: true, // its picture moves by itself: with reduced motion asked for, it waits for a click
     try: "Watch a bounce change the spin; start it without its sheet to see the error box, or with a sheet of your own.",
     try_fr: "Regardez un rebond changer la rotation ; lancez-le sans sa planche pour voir la boîte d'erreur, ou avec une planche à vous.",
   },

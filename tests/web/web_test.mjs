@@ -65,8 +65,10 @@ const touch = engine === "chromium";
 const allButtons = engine !== "webkit";
 // The cases an engine's driver cannot run, and why (the run says so).
 const cannot = {
-  firefox: { touch_keys: "its driver emulates no touch screen" },
-  webkit: { touch_keys: "WebDriver emulates no touch screen" },
+  firefox: { touch_keys: "its driver emulates no touch screen", reduced_motion: "its driver cannot ask for less motion",
+             forced_colours: "its driver cannot ask for forced colours" },
+  webkit: { touch_keys: "WebDriver emulates no touch screen", reduced_motion: "WebDriver cannot ask for less motion",
+            forced_colours: "WebDriver cannot ask for forced colours" },
 };
 
 // --- What a test uses ------------------------------------------------------
@@ -105,6 +107,11 @@ class Lesson {
     // whose driver runs it once the page has loaded).
     if (options.beforeLoad)
       await lesson.page.evaluateOnNewDocument(options.beforeLoad);
+    // `media`: what the browser says of its screen and its user, such as
+    // prefers-reduced-motion or forced-colors (Chromium's DevTools alone
+    // can say it; puppeteer's own call knows no forced-colors).
+    if (options.media)
+      await (await lesson.page.createCDPSession()).send("Emulation.setEmulatedMedia", { features: options.media });
     lesson.started = Date.now();
     await lesson.page.goto(`${base}/${name}.html${query}`);
     return lesson;
@@ -324,12 +331,15 @@ const cases = {
         await run.close();
       run = await Lesson.open(`index${l.suffix}`);
       const page = await run.page.evaluate(() => ({
-        lang: document.documentElement.lang,
+        lang: document.documentElement.lang, nav: document.querySelector("nav").getAttribute("aria-label"),
         other: Array.from(document.querySelectorAll("a[hreflang]")).map((a) => a.getAttribute("href")),
         rows: Array.from(document.querySelectorAll("tr")).slice(1).map((tr) => ({
           link: tr.querySelector("a") && tr.querySelector("a").getAttribute("href"),
           picture: tr.querySelector("img") ? tr.querySelector("img").naturalWidth : 0 })) }));
       check(page.lang === l.lang, `index${l.suffix}.html has lang="${page.lang}"`);
+      // Its links bar is named in its own language.
+      const nav = l.lang === "fr" ? "Autre langue" : "Other language";
+      check(page.nav === nav, `index${l.suffix}.html's nav is named "${page.nav}", not "${nav}"`);
       check(page.other.includes(`index${l.other}.html`), `index${l.suffix}.html links ${page.other}, not the other language`);
       check(JSON.stringify(page.rows.map((r) => r.link)) === JSON.stringify(programs.map((p) => `${p}${l.suffix}.html`)),
             `the table links ${page.rows.map((r) => r.link)}`);
@@ -354,7 +364,7 @@ const cases = {
                    other: href("nav a[hreflang]"), index: d.querySelector("nav a").getAttribute("href"),
                    // Read with the typography's spaces and signs as plain ones.
                    text: d.getElementById("lesson-side").textContent.replace(/[\u00a0\u202f]/g, " ")
-                     .replace(/…/g, "...").replace(/×/g, "x"),
+                     .replace(/…/g, "...").replace(/×/g, "x").replace(/\u2019/g, "'"),
                    files: Array.from(d.querySelectorAll("pre.lesson-file")).map((p) => [p.dataset.file, p.textContent]),
                    marks: Array.from(d.querySelectorAll(".lesson-files a")).map((a) => a.getAttribute("href").slice(1))
                      .filter((id) => !d.getElementById(id)),
@@ -719,7 +729,7 @@ const cases = {
       await run.until((k) => !window.Module.lessonSeen.keys.includes(k), key.up);
       await run.up("ArrowUp");
       const hint = await run.page.evaluate(() => document.getElementById("lesson-keys").textContent);
-      const click = l.lang === "fr" ? "cliquez sur l'image" : "click the picture";
+      const click = l.lang === "fr" ? "cliquez sur l\u2019image" : "click the picture";
       check(hint.toLowerCase().includes(click), `${l.lang}: with the keys elsewhere the page says "${hint}"`);
       // A key pressed elsewhere does not reach the program.
       const before = await run.count("touche DOWN pressee");
@@ -779,6 +789,124 @@ const cases = {
     return run;
   },
 
+  // While the message box is open the focus stays in it (Tab and
+  // Shift+Tab go round its one button) and Escape closes it; on a touch
+  // screen (Chromium's driver) its OK is at least 44 x 44; once it is
+  // closed the focus is on the button that starts the program again.
+  async box_focus() {
+    const viewport = touch ? { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : undefined;
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp", { viewport });
+      await run.until(() => !document.getElementById("lesson-box").hidden);
+      const inBox = () => run.page.evaluate(() => document.getElementById("lesson-box").contains(document.activeElement) &&
+                                                   document.activeElement.id);
+      for (const shift of [false, false, true]) {
+        if (shift)
+          await run.down("Shift");
+        await run.press("Tab");
+        if (shift)
+          await run.up("Shift");
+        const f = await inBox();
+        check(f === "lesson-box-ok", `${l.lang}: ${shift ? "Shift+" : ""}Tab took the focus out of the box (${f})`);
+      }
+      if (touch) {
+        const size = await run.page.evaluate(() => {
+          const r = document.getElementById("lesson-box-ok").getBoundingClientRect();
+          return [r.width, r.height];
+        });
+        check(size[0] >= 44 && size[1] >= 44, `${l.lang}: the box's OK is ${size.join(" x ")} on a touch screen`);
+      }
+      await run.press("Escape");
+      check((await run.waitExit()) === 1, `${l.lang}: Escape: not status 1`);
+      const f = await run.until(() => document.activeElement && document.activeElement.id === "lesson-again" ? "again"
+                                      : document.getElementById("lesson-end").hidden ? "" : document.activeElement.id || document.activeElement.tagName);
+      check(f === "again", `${l.lang}: the focus is on ${f} once the box is closed`);
+    }
+    return run;
+  },
+
+  // A skip link, the page's first stop, in its language, takes the keys to
+  // the program (or to the button that starts it, behind a warning).
+  async skip_link() {
+    let run = null;
+    for (const l of languages)
+      for (const [name, target] of [["shape_probe", "lesson-start"], ["key_limiter", "canvas"]]) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`${name}${l.suffix}`);
+        if (target === "canvas") {
+          await run.firstPass();
+          // From the top of the page, as after a first Tab.
+          await run.page.evaluate(() => document.querySelector("a, button") && document.querySelector("a, button").focus());
+        } else {
+          await run.until(() => document.readyState === "complete");
+          await run.press("Tab");
+        }
+        const first = await run.page.evaluate(() => ({ id: document.activeElement.id, text: document.activeElement.textContent,
+                                                        shown: document.activeElement.getBoundingClientRect().width > 0 }));
+        const word = l.lang === "fr" ? "Aller au programme" : "Skip to the program";
+        check(first.id === "lesson-skip" && first.text === word && first.shown,
+              `${name}${l.suffix}: the first stop is ${JSON.stringify(first)}, not "${word}"`);
+        await run.press("Enter");
+        const f = await run.until(() => document.activeElement && document.activeElement.id !== "lesson-skip" && (document.activeElement.id || "body"));
+        check(f === target, `${name}${l.suffix}: the skip link led to ${f}, not ${target}`);
+      }
+    await run.page.click("#canvas");
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // With reduced motion asked for, sprite_bounce (whose picture moves all
+  // the time) waits for a click, said in the page's language; a lesson
+  // that does not move starts at once.
+  async reduced_motion() {
+    const media = [{ name: "prefers-reduced-motion", value: "reduce" }];
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`, "", { media });
+      await run.until(() => document.readyState === "complete");
+      const page = await run.page.evaluate(() => {
+        const m = document.getElementById("lesson-motion");
+        return { started: window.Module.lessonStarted === true, said: m && !m.hidden ? m.textContent : "" };
+      });
+      check(!page.started, `${l.lang}: it started with reduced motion asked for`);
+      check((l.lang === "fr" ? /mouvement/ : /motion/).test(page.said), `${l.lang}: the page says "${page.said}"`);
+      await run.page.click("#lesson-motion-start");
+      await run.firstPass();
+      check((await run.quit()) === 0, `${l.lang}: Escape: not status 0`);
+    }
+    await run.close();
+    run = await Lesson.open("key_limiter", "", { media });
+    await run.firstPass();
+    check((await run.quit()) === 0, "key_limiter: Escape: not status 0");
+    return run;
+  },
+
+  // In forced colours the canvas keeps an edge and the title bar stays
+  // apart from the page.
+  async forced_colours() {
+    const run = await Lesson.open("key_limiter", "", { media: [{ name: "forced-colors", value: "active" }] });
+    await run.firstPass();
+    const look = await run.page.evaluate(() => {
+      const stage = getComputedStyle(document.getElementById("lesson-stage"));
+      const bar = getComputedStyle(document.getElementById("lesson-window-title"));
+      const body = getComputedStyle(document.body);
+      return { forced: matchMedia("(forced-colors: active)").matches, page: body.backgroundColor,
+               edge: stage.outlineStyle !== "none" && parseFloat(stage.outlineWidth) >= 1 ? stage.outlineColor : "",
+               bar: bar.backgroundColor };
+    });
+    check(look.forced, "the browser does not say forced colours");
+    check(look.edge !== "" && look.edge !== look.page, `the canvas has no edge of its own: ${JSON.stringify(look)}`);
+    check(look.bar !== look.page, `the title bar is the page's colour: ${JSON.stringify(look)}`);
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
   // A right press on the canvas opens no menu of the browser's: the page
   // keeps it off, and the program sees button 2 pressed and let go.
   async context_menu() {
@@ -805,7 +933,8 @@ const cases = {
   // --- No WebGL ---------------------------------------------------------------
   // (The title bar and the ended program's picture: hello_window above.)
   // Without WebGL the page says, in its language, within seconds, that this
-  // browser cannot show the lesson and what to try; the status says so.
+  // browser cannot show the lesson and what to try (another browser than
+  // this one); the status says so.
   async no_webgl() {
     if (!noWebGL)
       noWebGL = await launch(true);
@@ -826,6 +955,16 @@ const cases = {
       });
       check(problem.includes("WebGL") && problem.includes(`tools/run.sh ${name}`),
             `${name}${l.suffix}: the page says "${problem}"`);
+      // No stop on the empty canvas, no word of clicking it, and another
+      // browser than this one suggested.
+      const quiet = await run.page.evaluate(() => {
+        const c = document.getElementById("canvas"), k = document.getElementById("lesson-keys");
+        return { stop: c.tabIndex >= 0, focused: document.activeElement === c, keys: k.hidden ? "" : k.textContent };
+      });
+      check(!quiet.stop && !quiet.focused, `${name}${l.suffix}: the empty canvas takes the focus`);
+      check(!/click|cliquez/i.test(quiet.keys), `${name}${l.suffix}: the keys line says "${quiet.keys}"`);
+      const inUse = { chromium: "Chromium", firefox: "Firefox", webkit: "Safari" }[engine];
+      check(!problem.includes(inUse), `${name}${l.suffix}: the page suggests ${inUse}, the browser in use: "${problem}"`);
     }
     return run;
   },
@@ -906,7 +1045,8 @@ const cases = {
 
   // --- Words -----------------------------------------------------------------
   // French typography on every French page and in README.fr.md's generated
-  // blocks: no breakable space before : ; ! ? » or after «; and on every
+  // blocks: no breakable space before : ; ! ? » or after «, and on the
+  // pages no straight apostrophe; and on every
   // page "…" and "×", not "..." and "x".
   async typography() {
     const run = await Lesson.open("index");
@@ -941,7 +1081,8 @@ const cases = {
       }, html);
       for (const t of texts) {
         const inner = ` ${t.trim()} `.replace(/^ | $/g, "");
-        if (name.endsWith(".fr") && french.test(inner))
+        // (and the typographic apostrophe, ’, in the page's own French)
+        if (name.endsWith(".fr") && (french.test(inner) || inner.includes("'")))
           faults.push(`${name}: "${inner.slice(0, 80)}"`);
         if (common.test(inner))
           faults.push(`${name}: "${inner.slice(0, 80)}"`);
@@ -1003,6 +1144,209 @@ const cases = {
     } finally {
       dataDelay = 0;
       rmSync(folder, { recursive: true, force: true });
+    }
+    return run;
+  },
+
+  // A sheet of up to 8 MB is kept for the page's next start (a 6 MB one
+  // runs); a larger file is refused with the limit said, in the page's
+  // language.
+  async sheet_store() {
+    const folder = mkdtempSync(join(tmpdir(), "lesson-sheet-"));
+    const magenta = [255, 0, 255], figure = [20, 220, 60];
+    // 1600 x 1300 pixels (6.2 MB), its top-left 512 x 256 a sheet.
+    const drawing = (x, y) => (x < 512 && y < 256 && (x % 64) >= 16 && (x % 64) < 48 && (y % 64) >= 16 && (y % 64) < 48
+      ? figure : magenta);
+    let run = null;
+    try {
+      writeFileSync(join(folder, "grande.bmp"), bmp(1600, 1300, drawing));
+      writeFileSync(join(folder, "trop.bmp"), Buffer.alloc(9 * 1024 * 1024, 7));
+      for (const l of languages) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`sprite_bounce${l.suffix}`);
+        await run.firstPass();
+        const input = await run.page.$("#lesson-own-sheet");
+        await input.uploadFile(join(folder, "trop.bmp"));
+        await run.until(() => document.querySelector("#lesson-output .lesson-error") !== null);
+        const line = (await run.output()).pop().replace(/[\u00a0\u202f]/g, " ");
+        check(line.includes(l.lang === "fr" ? "8 Mo" : "8 MB"), `${l.lang}: a 9 MB file gets "${line}"`);
+        await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, "grande.bmp"))]);
+        const img = await run.captureWhen((i) => countColour(i, figure) > 100);
+        check(countColour(img, figure) > 100, `${l.lang}: the 6 MB sheet is not on the canvas: ${(await run.output()).join(" / ")}`);
+        check(countColour(img, magenta) === 0, `${l.lang}: the 6 MB sheet's background is on the canvas`);
+        check((await run.quit()) === 0, "Escape: not status 0");
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    return run;
+  },
+
+  // A PNG or a JPEG sheet: the page turns it into a BMP for the program,
+  // which reads BMP only, and says so. The picker is a button of the
+  // page's own (Chromium's driver alone answers the file chooser it opens).
+  async sheet_picture() {
+    const folder = mkdtempSync(join(tmpdir(), "lesson-sheet-"));
+    const magenta = [255, 0, 255], figure = [20, 220, 60];
+    const drawing = (x, y) => ((x % 64) >= 16 && (x % 64) < 48 && (y % 64) >= 16 && (y % 64) < 48 ? figure : magenta);
+    const png = new PNG({ width: 512, height: 256 });
+    for (let y = 0; y < 256; y++)
+      for (let x = 0; x < 512; x++)
+        png.data.set([...drawing(x, y), 255], (y * 512 + x) * 4);
+    writeFileSync(join(folder, "planche.png"), PNG.sync.write(png));
+    // Near a colour: a JPEG keeps colours only roughly.
+    const countNear = (img, c) => {
+      let n = 0;
+      for (let i = 0; i < img.data.length; i += 4)
+        n += Math.abs(img.data[i] - c[0]) + Math.abs(img.data[i + 1] - c[1]) + Math.abs(img.data[i + 2] - c[2]) < 60;
+      return n;
+    };
+    let run = null;
+    try {
+      for (const [l, file] of [[languages[0], "planche.png"], [languages[1], "planche.jpg"]]) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`sprite_bounce${l.suffix}`);
+        await run.firstPass();
+        if (file.endsWith(".jpg")) {
+          // The same drawing, as this browser writes a JPEG.
+          const jpeg = await run.page.evaluate(() => {
+            const c = document.createElement("canvas");
+            c.width = 512, c.height = 256;
+            const g = c.getContext("2d");
+            g.fillStyle = "rgb(255, 0, 255)";
+            g.fillRect(0, 0, 512, 256);
+            g.fillStyle = "rgb(20, 220, 60)";
+            for (let i = 0; i < 32; i++)
+              g.fillRect((i % 8) * 64 + 16, Math.floor(i / 8) * 64 + 16, 32, 32);
+            return c.toDataURL("image/jpeg", 0.95).split(",")[1];
+          });
+          writeFileSync(join(folder, file), Buffer.from(jpeg, "base64"));
+        }
+        const pick = await run.page.evaluate(() => {
+          const b = document.getElementById("lesson-pick"), i = document.getElementById("lesson-own-sheet");
+          return { button: b ? b.textContent : "", native: i.getBoundingClientRect().width };
+        });
+        const word = l.lang === "fr" ? "Choisir un fichier…" : "Choose a file…";
+        check(pick.button === word && pick.native === 0, `${l.lang}: the picker is ${JSON.stringify(pick)}, not "${word}" alone`);
+        if (engine === "chromium" && file.endsWith(".png")) {
+          const [chooser] = await Promise.all([run.page.waitForFileChooser(), run.page.click("#lesson-pick")]);
+          await Promise.all([run.page.waitForNavigation(), chooser.accept([join(folder, file)])]);
+        } else {
+          const input = await run.page.$("#lesson-own-sheet");
+          await Promise.all([run.page.waitForNavigation(), input.uploadFile(join(folder, file))]);
+        }
+        const said = await run.until(() => document.getElementById("lesson-sheet-used").textContent);
+        check(said.includes(file) && (l.lang === "fr" ? /converti.*BMP/ : /converted.*BMP/).test(said),
+              `${l.lang}: the page says "${said}"`);
+        const img = await run.captureWhen((i) => countNear(i, figure) > 300);
+        check(countNear(img, figure) > 300, `${l.lang}: the ${file}'s figure is not on the canvas: ${(await run.output()).join(" / ")}`);
+        if (file.endsWith(".png"))
+          check(countColour(img, magenta) === 0, `${l.lang}: the PNG's background is on the canvas`);
+        check((await run.quit()) === 0, "Escape: not status 0");
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    return run;
+  },
+
+  // sprite_bounce's page says what a sheet is (the facts its code slices
+  // by) and offers the drawn sheet, the build's own, to start from.
+  async sheet_help() {
+    const drawn = readFileSync(join(site, "..", "web-build", "programs", "bin", "all_sprites.bmp"));
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`);
+      await run.firstPass();
+      const page = await run.page.evaluate(() => ({
+        text: document.getElementById("lesson-side").textContent.replace(/[\u00a0\u202f]/g, " "),
+        href: document.querySelector("a[download]") ? document.querySelector("a[download]").href : "" }));
+      const facts = l.lang === "fr" ? ["8 × 4 cases de 64 × 64", "512 × 256", "pixel en haut à gauche", "transparente"]
+                                    : ["8 × 4 cells of 64 × 64", "512 × 256", "top-left pixel", "transparent"];
+      for (const f of facts)
+        check(page.text.includes(f), `${l.lang}: the page does not say "${f}"`);
+      // "the build" said as a French writer says it.
+      check(!page.text.includes("faite par la construction"), `${l.lang}: "faite par la construction"`);
+      check(page.href.endsWith("/all_sprites.bmp"), `${l.lang}: no download of the drawn sheet (${page.href})`);
+      const got = Buffer.from(await (await fetch(page.href)).arrayBuffer());
+      check(got.equals(drawn), `${l.lang}: the download is not the build's all_sprites.bmp`);
+    }
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // Once a program has ended: a button starts it again, with the focus on
+  // it, and the on-screen keys are gone (on a touch screen, which only
+  // Chromium's driver emulates). A lesson that reads no key has no group of
+  // keys at all.
+  async start_again() {
+    const viewport = touch ? { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : undefined;
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`key_limiter${l.suffix}`, "", { viewport });
+      await run.firstPass();
+      check((await run.quit()) === 0, `${l.lang}: Escape: not status 0`);
+      const end = await run.page.evaluate(() => {
+        const b = document.getElementById("lesson-again"), k = document.getElementById("lesson-touch-keys");
+        return { button: b && b.getBoundingClientRect().width > 0 ? b.textContent : "",
+                 focus: document.activeElement && document.activeElement.id, keys: k ? k.getBoundingClientRect().height : 0,
+                 status: document.getElementById("lesson-status").textContent };
+      });
+      const word = l.lang === "fr" ? "Relancer" : "Start again";
+      check(end.button === word, `${l.lang}: no "${word}" button once ended: ${JSON.stringify(end)}`);
+      check(end.focus === "lesson-again", `${l.lang}: the focus is on "${end.focus}" once ended`);
+      check(end.keys === 0, `${l.lang}: the on-screen keys are still shown once ended`);
+      check(!/reload|rechargez/i.test(end.status), `${l.lang}: the status says "${end.status}"`);
+      await run.page.evaluate(() => { window.lessonBefore = true; });
+      await run.page.click("#lesson-again");
+      await run.until(() => !window.lessonBefore && window.Module && window.Module.lessonExitStatus === undefined &&
+                            window.Module.lessonSeen && window.Module.lessonSeen.keyboardReads > 0);
+      await run.keyDown("ArrowUp", key.up);
+      await run.keyUp("ArrowUp", key.up);
+      await run.until(() => document.getElementById("lesson-output").textContent.includes("touche UP pressee"));
+      check((await run.quit()) === 0, `${l.lang}: started again, Escape: not status 0`);
+    }
+    await run.close();
+    run = await Lesson.open("hello_window", "", { viewport });
+    const empty = await run.page.evaluate(() => Array.from(document.querySelectorAll("[role=group]"))
+      .filter((g) => !g.querySelector("button")).map((g) => g.id));
+    check(empty.length === 0, `hello_window has an empty group of keys: ${empty}`);
+    return run;
+  },
+
+  // The text log has its own Clear, in the page's language.
+  async log_clear() {
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`mouse_log${l.suffix}`);
+      await run.firstPass();
+      await run.until(() => !document.getElementById("lesson-log").hidden);
+      const text = () => run.page.evaluate(() => document.getElementById("lesson-log-text").textContent);
+      await run.point(100, 120);
+      check((await text()).includes("position souris : 100, 120"), `${l.lang}: the log says ${JSON.stringify(await text())}`);
+      const button = await run.page.evaluate(() => {
+        const b = document.getElementById("lesson-log-clear");
+        return b && !document.getElementById("lesson-log").hidden ? b.textContent : "";
+      });
+      const word = l.lang === "fr" ? "Effacer" : "Clear";
+      check(button === word, `${l.lang}: the log's button is "${button}", not "${word}"`);
+      // From the keyboard: a click would take the pointer off the picture,
+      // and the program would write where it left.
+      await run.page.evaluate(() => document.getElementById("lesson-log-clear").focus());
+      await run.press("Enter");
+      check((await text()) === "", `${l.lang}: Clear left ${JSON.stringify(await text())}`);
+      await run.point(300, 200);
+      check((await text()) === "position souris : 300, 200\n", `${l.lang}: after Clear the log says ${JSON.stringify(await text())}`);
+      await run.page.evaluate(() => document.getElementById("canvas").focus());
+      check((await run.quit()) === 0, `${l.lang}: Escape: not status 0`);
     }
     return run;
   },
