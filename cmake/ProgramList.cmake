@@ -288,6 +288,57 @@ function(program_split text separator prefix)
   set(${prefix}_COUNT ${count} PARENT_SCOPE)
 endfunction()
 
+# How the texts are set and the numbers written in words
+# (tools/lib/words.list): PROGRAM_TYPESET_COUNT rules, each in
+# PROGRAM_TYPESET_<i>_LANGUAGE ("every" or a language), _PATTERN and
+# _REPLACEMENT (kept out of CMake lists: a pattern may hold a ";"), and
+# PROGRAM_NUMBERS_en and PROGRAM_NUMBERS_fr, the words from one to twenty.
+set(PROGRAM_WORDS_FILE "${CMAKE_CURRENT_LIST_DIR}/../tools/lib/words.list")
+function(program_read_words)
+  program_lines("${PROGRAM_WORDS_FILE}" line)
+  set(count 0)
+  foreach(i RANGE 1 ${line_COUNT})
+    if(i GREATER line_COUNT)
+      break()
+    endif()
+    program_split_fields("${line_${i}}" field)
+    if(field_0 STREQUAL "typeset" AND field_COUNT EQUAL 4)
+      math(EXPR count "${count} + 1")
+      set(PROGRAM_TYPESET_${count}_LANGUAGE "${field_1}" PARENT_SCOPE)
+      set(PROGRAM_TYPESET_${count}_PATTERN "${field_2}" PARENT_SCOPE)
+      set(PROGRAM_TYPESET_${count}_REPLACEMENT "${field_3}" PARENT_SCOPE)
+    elseif(field_0 STREQUAL "number" AND field_COUNT EQUAL 3)
+      separate_arguments(words UNIX_COMMAND "${field_2}")
+      set(PROGRAM_NUMBERS_${field_1} ${words} PARENT_SCOPE)
+    else()
+      message(FATAL_ERROR "words.list, line ${line_${i}_LINE}: neither a typeset rule nor numbers")
+    endif()
+  endforeach()
+  set(PROGRAM_TYPESET_COUNT ${count} PARENT_SCOPE)
+endfunction()
+program_read_words()
+
+# <text> set as <language> sets it (the rules of tools/lib/words.list), in <out>.
+function(program_typeset text language out)
+  foreach(i RANGE 1 ${PROGRAM_TYPESET_COUNT}) # (one at least: the file has rules)
+    if(PROGRAM_TYPESET_${i}_LANGUAGE STREQUAL "every" OR PROGRAM_TYPESET_${i}_LANGUAGE STREQUAL language)
+      string(REGEX REPLACE "${PROGRAM_TYPESET_${i}_PATTERN}" "${PROGRAM_TYPESET_${i}_REPLACEMENT}" text "${text}")
+    endif()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# <number> in words in <language> ("Eight", "Huit") up to twenty, in
+# figures past it, in <out>.
+function(program_number_word number language out)
+  set(word ${number})
+  if(number GREATER 0 AND number LESS_EQUAL 20)
+    math(EXPR i "${number} - 1")
+    list(GET PROGRAM_NUMBERS_${language} ${i} word)
+  endif()
+  set(${out} "${word}" PARENT_SCOPE)
+endfunction()
+
 # A name that would do for one that cannot be a program's: accents off,
 # "MaBalle" as "ma_balle", blanks and other marks as "_", the digits it
 # starts with at its end, and a build target's name or a test's made
@@ -741,10 +792,28 @@ function(write_program_files folder)
   program_json_array(sections ${PROGRAM_SECTIONS})
   program_quoted(json "${any_mark}" mark)
   set(json "{\n  \"written_by\": \"${banner}\",\n  \"fields\": ${fields},\n")
-  string(APPEND json "  \"sections\": ${sections},\n  \"section_mark\": ${mark},\n  \"programs\": [")
+  string(APPEND json "  \"sections\": ${sections},\n  \"section_mark\": ${mark},\n")
+  # How the texts are set and the numbers written (tools/lib/words.list).
+  set(rules "")
+  foreach(i RANGE 1 ${PROGRAM_TYPESET_COUNT})
+    program_quoted(json "${PROGRAM_TYPESET_${i}_LANGUAGE}" language)
+    program_quoted(json "${PROGRAM_TYPESET_${i}_PATTERN}" pattern)
+    program_quoted(json "${PROGRAM_TYPESET_${i}_REPLACEMENT}" replacement)
+    list(APPEND rules "\n    {\"language\": ${language}, \"pattern\": ${pattern}, \"replacement\": ${replacement}}")
+  endforeach()
+  list(JOIN rules "," rules)
+  program_json_array(numbers_en ${PROGRAM_NUMBERS_en})
+  program_json_array(numbers_fr ${PROGRAM_NUMBERS_fr})
+  string(APPEND json "  \"typesetting\": [${rules}],\n  \"numbers\": {\"en\": ${numbers_en}, \"fr\": ${numbers_fr}},\n")
+  string(APPEND json "  \"programs\": [")
   set(sh "# ${banner}.\n")
   list(JOIN PROGRAM_NAMES " " names)
   string(APPEND sh "program_list=(${names})\n")
+  # How many, in words ("eight"), as the commands write it in a sentence.
+  list(LENGTH PROGRAM_NAMES count)
+  program_number_word(${count} en count_word)
+  string(TOLOWER "${count_word}" count_word)
+  string(APPEND sh "program_count_word=${count_word}\n")
   # The Debian packages of the addons the list names, which the build needs
   # to be configured (tools/run.sh installs them).
   set(packages "")

@@ -27,7 +27,7 @@ fail() { echo "FAIL: $*"; status=1; }
 # A tree with the reader, the shell library and a list of one program.
 mkdir -p "$scratch/cmake" "$scratch/tools/lib" "$scratch/programs"
 cp "$root/cmake/ProgramList.cmake" "$root/cmake/Messages.cmake" "$scratch/cmake/"
-cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$root/tools/lib/configure.sh" "$root/tools/lib/at_exit.sh" \
+cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$root/tools/lib/configure.sh" "$root/tools/lib/at_exit.sh" "$root/tools/lib/words.list" \
     "$scratch/tools/lib/"
 odd='it'\''s "odd": $HOME `id` back\slash, été « ici » !'
 window='Mon « jeu » "$1"'
