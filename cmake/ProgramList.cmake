@@ -29,7 +29,8 @@
 #
 # writes what was read into <folder>: programs.json (for the web pages and
 # their tests), programs.sh (for the shell commands, through
-# tools/lib/programs.sh) and programs.h (for the C++ tests and the gallery).
+# tools/lib/programs.sh) and programs.def (for the C++ tests and the gallery:
+# its rows, which tools/lib/programs.h reads).
 # A file whose text is unchanged is left as it is, and a new one replaces the
 # old at once, so that a command reading it never sees half a file.
 #
@@ -828,19 +829,10 @@ function(write_program_files folder)
   program_quoted(sh "${PROGRAM_TO_WRITE_FR}" to_write_fr)
   string(APPEND sh "program_packages=(${packages})\nprogram_to_write=${to_write}\nprogram_to_write_fr=${to_write_fr}\n")
   string(APPEND sh "declare -gA program_fields=(\n")
-  set(h "// ${banner}.\n#ifndef PROGRAMS_H\n#define PROGRAMS_H\n\n#include <ostream>\n#include <string_view>\n\n")
-  string(APPEND h "namespace programs\n{\n\n// One checked step of a program's start-up (programs/startup.list).\n")
-  string(APPEND h "struct Step {\n    std::string_view program;\n    std::string_view call; // as main.cpp writes it; \"-\" for a check of its own\n")
-  string(APPEND h "    std::string_view text; // what it passes to fatal_error\n    bool owned;            // the program's window owns the box\n};\n\n")
-  string(APPEND h "// One program of programs/programs.list.\nstruct Program {\n    std::string_view name, kind;\n")
-  string(APPEND h "    bool data;                     // it reads data files, which the build puts beside it\n")
-  string(APPEND h "    std::string_view window;       // its window's name: its title, or its own name\n")
-  string(APPEND h "    bool loop;                     // it has a loop, which Escape ends\n")
-  string(APPEND h "    bool paced;                    // its loop rests each pass (it calls al_rest())\n")
-  string(APPEND h "    std::string_view error_title;  // the title of its error box\n")
-  string(APPEND h "    std::string_view gallery;      // the gallery's steps\n};\n\n")
-  set(h_programs "inline constexpr Program list[] = {\n")
-  set(h_steps "inline constexpr Step steps[] = {\n")
+  # The C++ rows, one PROGRAM or STEP a line, that tools/lib/programs.h
+  # reads (an X-macro file: the header defines what each row makes).
+  set(def "// ${banner}.\n// PROGRAM(name, kind, data, window, loop, paced, error_title, gallery)\n")
+  string(APPEND def "// STEP(program, call, text, owned)\n")
   set(separator "")
   foreach(name IN LISTS PROGRAM_NAMES)
     string(APPEND json "${separator}\n    {\"name\": \"${name}\"")
@@ -886,7 +878,7 @@ function(write_program_files folder)
     endif()
     program_quoted(cpp "${PROGRAM_${name}_WINDOW}" window)
     program_quoted(cpp "${PROGRAM_${name}_GALLERY}" gallery)
-    string(APPEND h_programs "    {\"${name}\", \"${PROGRAM_${name}_KIND}\", ${data}, ${window}, ${loop}, ${paced}, ${title}, ${gallery}},\n")
+    string(APPEND def "PROGRAM(\"${name}\", \"${PROGRAM_${name}_KIND}\", ${data}, ${window}, ${loop}, ${paced}, ${title}, ${gallery})\n")
     set(step_separator "")
     foreach(n IN LISTS PROGRAM_${name}_STEPS)
       program_quoted(json "${PROGRAM_STEP_${n}_CALL}" call)
@@ -899,25 +891,15 @@ function(write_program_files folder)
       string(APPEND json "${step_separator}\n       {\"call\": ${call}, \"text\": ${text}, \"owned\": ${owned}}")
       set(step_separator ",")
       program_quoted(cpp "${PROGRAM_STEP_${n}_TEXT}" text)
-      string(APPEND h_steps "    {\"${name}\", ${call}, ${text}, ${owned}},\n")
+      string(APPEND def "STEP(\"${name}\", ${call}, ${text}, ${owned})\n")
     endforeach()
     string(APPEND json "]}")
   endforeach()
   string(APPEND json "\n  ]\n}\n")
   string(APPEND sh ")\n")
-  string(APPEND h "${h_programs}};\n\n${h_steps}};\n\n")
-  string(APPEND h "// The program of that name, or none.\ninline constexpr const Program *find(std::string_view name)\n{\n")
-  string(APPEND h "    for (const Program &p : list)\n        if (p.name == name)\n            return &p;\n    return nullptr;\n}\n\n")
-  string(APPEND h "// That program's step that checks that call (as startup.list names it), or none.\n")
-  string(APPEND h "inline constexpr const Step *find_step(std::string_view program, std::string_view call)\n{\n")
-  string(APPEND h "    for (const Step &s : steps)\n        if (s.program == program && s.call == call)\n            return &s;\n    return nullptr;\n}\n\n")
-  string(APPEND h "// A test's case is named by its program (and its step).\n")
-  string(APPEND h "inline std::ostream &operator<<(std::ostream &out, const Program &p)\n{\n    return out << p.name;\n}\n")
-  string(APPEND h "inline std::ostream &operator<<(std::ostream &out, const Step &s)\n{\n    return out << s.program << \" / \" << s.call;\n}\n\n")
-  string(APPEND h "} // namespace programs\n\n#endif\n")
   program_write("${folder}/programs.json" "${json}")
   program_write("${folder}/programs.sh" "${sh}")
-  program_write("${folder}/programs.h" "${h}")
+  program_write("${folder}/programs.def" "${def}")
 endfunction()
 
 # Run as a script: read the list beside this file's folder, write into OUT.

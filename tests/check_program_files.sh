@@ -56,9 +56,9 @@ got=$(bash -c '. "$1/tools/lib/programs.sh" && program_field odd window' _ "$scr
 got=$(bash -c '. "$1/tools/lib/programs.sh" && program_field odd addons' _ "$scratch")
 [ "$got" = "primitives image" ] || fail "the shell include gives the addons '$got'"
 generated=$scratch/build/generated
-[ -f "$generated/programs.h" ] && [ -f "$generated/programs.json" ] || fail "no programs.h or programs.json in build/generated"
+[ -f "$generated/programs.def" ] && [ -f "$generated/programs.json" ] || fail "no programs.def or programs.json in build/generated"
 
-# The C++ header, compiled.
+# The C++ rows, compiled through their header.
 cat >"$scratch/print.cpp" <<'CPP'
 #include "programs.h"
 #include <iostream>
@@ -68,15 +68,15 @@ int main()
     std::cout << p.window << "\n" << p.error_title << "\n" << programs::steps[0].text << "\n" << p.loop << p.data << "\n";
 }
 CPP
-if g++ -std=c++20 -I "$generated" -o "$scratch/print" "$scratch/print.cpp"; then
+if g++ -std=c++20 -I "$root/tools/lib" -I "$generated" -o "$scratch/print" "$scratch/print.cpp"; then
     got=$("$scratch/print")
     want=$(printf '%s\n%s\n%s\n%s' "$window" 'Erreur "x"' "$odd" 01)
-    [ "$got" = "$want" ] || fail "programs.h gives:
+    [ "$got" = "$want" ] || fail "programs.h with programs.def gives:
 $got
 not:
 $want"
 else
-    fail "programs.h does not compile"
+    fail "programs.h with programs.def does not compile"
 fi
 
 # The JSON, read back by CMake's own JSON parser.
