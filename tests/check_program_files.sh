@@ -15,14 +15,8 @@
 #
 #   check_program_files.sh
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# The reader's refusals in English, whatever the locale.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
-scratch=$(mktemp -d /tmp/program-files-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+. "$(dirname "$0")/lib/check.sh"
+check_scratch program-files
 
 # A tree with the reader, the shell library and a list of one program.
 mkdir -p "$scratch/cmake" "$scratch/tools/lib" "$scratch/programs"
@@ -114,7 +108,7 @@ grep -q "'ghost' is no program of programs.list" <<<"$out" || fail "the refusal 
 # one change and asks one command, under LANG=C.UTF-8 and LANG=fr_FR.UTF-8.
 tree=$scratch/tree
 mkdir -p "$tree"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+check_copy_tree "$tree"
 for file in programs/programs.list programs/startup.list README.md README.fr.md; do cp "$tree/$file" "$scratch/"; done
 # The lines a case names: box_overlap's, the first with a letter outside
 # ASCII (é), the one a case adds at the end.
