@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+// A pixel's colour, 0 to 255 a channel (the tests' harness reads its
+// pictures back into the same type).
 struct bmp_rgb {
-    uint8_t r, g, b;
+    int r, g, b;
     bool operator==(const bmp_rgb &o) const
     {
         return r == o.r && g == o.g && b == o.b;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bmp.h"
 #include "seen.h"
 
 struct _XDisplay;
@@ -210,17 +211,9 @@ class Compositor
 
 // --- The desktop ---------------------------------------------------------
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb &o) const
-    {
-        return r == o.r && g == o.g && b == o.b;
-    }
-    bool operator!=(const Rgb &o) const
-    {
-        return !(*this == o);
-    }
-};
+// A pixel's colour, 0 to 255 a channel: the sheet tool's own (data/bmp.h),
+// so that a pixel read back and a sheet's compare as they are.
+using Rgb = bmp_rgb;
 
 struct Image {
     int width = 0, height = 0;
