@@ -1,5 +1,9 @@
 // The test harness: runs the real programs under an X server, drives them
 // through XTEST the way a user would, and reads back what they showed.
+// Each part below is defined in a file of its own beside this one:
+// files.cpp, processes.cpp, x_server.cpp, compositor.cpp, desktop.cpp and
+// lesson.cpp, and test_environment.cpp gives every test program its own X
+// server and one locale.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef HARNESS_H
