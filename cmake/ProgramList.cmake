@@ -144,6 +144,26 @@ set(PROGRAM_RESERVED_NAMES
     preinstall common common_guard make_sprite_sheet program_template template gallery bench harness web_shim
     wintool bare_first_frame_dialog bare_sprite_dialog)
 
+# Takes what comes before the first <separator> of the text in the variable
+# <text> into <piece>, and leaves in <text> what comes after it; the whole
+# text, leaving it empty, when it holds no <separator>.
+function(program_take program_take_text program_take_separator program_take_piece)
+  # (Names of their own: the caller's variable is read through its name.)
+  set(program_take_all "${${program_take_text}}")
+  string(FIND "${program_take_all}" "${program_take_separator}" program_take_at)
+  if(program_take_at LESS 0)
+    set(${program_take_piece} "${program_take_all}" PARENT_SCOPE)
+    set(${program_take_text} "" PARENT_SCOPE)
+  else()
+    string(SUBSTRING "${program_take_all}" 0 ${program_take_at} program_take_before)
+    string(LENGTH "${program_take_separator}" program_take_skip)
+    math(EXPR program_take_at "${program_take_at} + ${program_take_skip}")
+    string(SUBSTRING "${program_take_all}" ${program_take_at} -1 program_take_after)
+    set(${program_take_piece} "${program_take_before}" PARENT_SCOPE)
+    set(${program_take_text} "${program_take_after}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The list's lines, each as its own text: <prefix>_COUNT lines that are
 # neither blank nor comments (their first character other than a blank is
 # "#"), each in <prefix>_<i> with its line's number in <prefix>_<i>_LINE.
@@ -165,15 +185,7 @@ function(program_lines file prefix)
   set(count 0)
   set(number 0)
   while(NOT content STREQUAL "")
-    string(FIND "${content}" "\n" at)
-    if(at LESS 0)
-      set(line "${content}")
-      set(content "")
-    else()
-      string(SUBSTRING "${content}" 0 ${at} line)
-      math(EXPR at "${at} + 1")
-      string(SUBSTRING "${content}" ${at} -1 content)
-    endif()
+    program_take(content "\n" line)
     math(EXPR number "${number} + 1")
     if(NOT valid)
       program_utf8("${line}" line_valid)
@@ -268,18 +280,9 @@ endfunction()
 # Splits <text> at each <separator> (", ", or " " for words separated by
 # blanks): <prefix>_COUNT pieces, none empty, each in <prefix>_<i> (from 0).
 function(program_split text separator prefix)
-  string(LENGTH "${separator}" skip)
   set(count 0)
   while(NOT text STREQUAL "")
-    string(FIND "${text}" "${separator}" at)
-    if(at LESS 0)
-      set(piece "${text}")
-      set(text "")
-    else()
-      string(SUBSTRING "${text}" 0 ${at} piece)
-      math(EXPR at "${at} + ${skip}")
-      string(SUBSTRING "${text}" ${at} -1 text)
-    endif()
+    program_take(text "${separator}" piece)
     string(STRIP "${piece}" piece)
     if(NOT piece STREQUAL "")
       set(${prefix}_${count} "${piece}" PARENT_SCOPE)
