@@ -49,6 +49,9 @@ got=$(bash -c '. "$1/tools/lib/programs.sh" && program_field odd window' _ "$scr
 [ "$got" = "$window" ] || fail "the shell include gives the window '$got', not '$window'"
 got=$(bash -c '. "$1/tools/lib/programs.sh" && program_field odd addons' _ "$scratch")
 [ "$got" = "primitives image" ] || fail "the shell include gives the addons '$got'"
+# How many, in the words of tools/lib/words.list.
+got=$(bash -c '. "$1/tools/lib/programs.sh" && program_count_word' _ "$scratch")
+[ "$got" = one ] || fail "the shell include counts '$got' programs, not 'one'"
 generated=$scratch/build/generated
 [ -f "$generated/programs.def" ] && [ -f "$generated/programs.json" ] || fail "no programs.def or programs.json in build/generated"
 
@@ -80,11 +83,14 @@ string(JSON shows GET "${json}" programs 0 shows)
 string(JSON text GET "${json}" programs 0 startup 0 text)
 string(JSON second GET "${json}" programs 0 data 1)
 string(JSON loop GET "${json}" programs 0 loop)
-file(WRITE "${OUT}" "${shows}\n${text}\n${second}\n${loop}")
+# The typesetting and the numbers of tools/lib/words.list, for the pages.
+string(JSON number GET "${json}" numbers fr 0)
+string(JSON rule GET "${json}" typesetting 0 replacement)
+file(WRITE "${OUT}" "${shows}\n${text}\n${second}\n${loop}\n${number}\n${rule}")
 CMAKE
 if cmake -DJSON="$generated/programs.json" -DOUT="$scratch/json.txt" -P "$scratch/read.cmake"; then
     got=$(cat "$scratch/json.txt")
-    want=$(printf '%s\n%s\n%s\n%s' "$odd" "$odd" b.bmp OFF)
+    want=$(printf '%s\n%s\n%s\n%s\n%s\n%s' "$odd" "$odd" b.bmp OFF Un …)
     [ "$got" = "$want" ] || fail "programs.json gives:
 $got
 not:
