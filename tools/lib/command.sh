@@ -14,9 +14,9 @@
 # and build_in (configure.sh), usage_error, help_asked and end_of_options
 # (usage.sh).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
-. "$root/tools/lib/usage.sh"
+. "${BASH_SOURCE[0]%/*}/packages.sh"
+. "${BASH_SOURCE[0]%/*}/configure.sh"
+. "${BASH_SOURCE[0]%/*}/usage.sh"
 
 command_start() {
     usage=$(message "$1")
