@@ -156,7 +156,7 @@ elif [ "$(id -u)" -ne 0 ]; then
 else
     umount "$build" 2>/dev/null
     echo "skipped the read-only build folder: nothing can be mounted here, and root writes whatever the permissions"
-    exit $status
+    exit "$status"
 fi
 run "$work/read-only.log"
 code=$?
@@ -192,4 +192,4 @@ if [ "$how" = "a read-only mount" ]; then
         head -n 8 "$work/no-build.log" | sed 's/^/    /'
     fi
 fi
-exit $status
+exit "$status"

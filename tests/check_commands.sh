@@ -442,4 +442,4 @@ for language in en fr; do
     done
     unset -n table
 done
-exit $status
+exit "$status"

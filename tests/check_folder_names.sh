@@ -109,4 +109,4 @@ Cours d'info $x `y` é ->
 ends with a blank  -> 
 $(not run) 100% -> 
 CASES
-exit $status
+exit "$status"

@@ -88,4 +88,4 @@ for name in "${terminal[@]}"; do
     base=$(identify -format '%h' "$out/$plain.png")
     [ "$h" -gt "$((base + 40))" ] || fail "$name.png shows no terminal lines"
 done
-exit $status
+exit "$status"

@@ -472,4 +472,4 @@ else
     fail "run.sh --gdb: status $code (not 139), or no frame in programs/skeleton/main.cpp, or not the crash's line:"
     tail -n 5 "$scratch/out" "$scratch/err" | sed 's/^/    /'
 fi
-exit $status
+exit "$status"

@@ -118,6 +118,6 @@ else
     wait $run || code=$?
     xdotool keyup Escape
     [ $code -eq 0 ] || fail "$name ended with status $code: $(cat "$scratch/run.log")"
-    [ $status -ne 0 ] || echo "ok $name: made by tools/program.sh, built and started by tools/run.sh, draws its text ($lit pixels), ends on Escape"
+    [ "$status" -ne 0 ] || echo "ok $name: made by tools/program.sh, built and started by tools/run.sh, draws its text ($lit pixels), ends on Escape"
 fi
-exit $status
+exit "$status"

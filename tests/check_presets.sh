@@ -63,4 +63,4 @@ version|collision_test|windows_test
 wayland|wayland_test|skeleton_test
 windows|windows_test|skeleton_test
 CASES
-exit $status
+exit "$status"

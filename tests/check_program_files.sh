@@ -105,7 +105,7 @@ out=$(bash -c '. "$1/tools/lib/programs.sh" && program_names' _ "$scratch" 2>&1)
     fail "a step of no listed program was taken: $out"
 grep -q "'ghost' is no program of programs.list" <<<"$out" || fail "the refusal does not name ghost: $out"
 
-[ $status -ne 0 ] || echo "ok: the shell include, the C++ header and the JSON give back every text"
+[ "$status" -ne 0 ] || echo "ok: the shell include, the C++ header and the JSON give back every text"
 
 # --- Every line answered, before any build ------------------------------------
 
@@ -372,5 +372,5 @@ out=$(in_home tools/program.sh remove rebond) || fail "tools/program.sh remove r
 same_as_before "new, rename and remove"
 [ ! -e "$home/programs/rebond" ] && [ -f "$home/build/removed/rebond/main.cpp" ] || fail "programs/rebond/ is not kept in build/removed/"
 [ -e "$home/build/removed/rebond/docs/rebond.png" ] && [ ! -e "$home/docs/rebond.png" ] || fail "rebond's pictures are not kept in build/removed/"
-[ $status -ne 0 ] || echo "ok: a program made, renamed and removed with tools/program.sh"
-exit $status
+[ "$status" -ne 0 ] || echo "ok: a program made, renamed and removed with tools/program.sh"
+exit "$status"

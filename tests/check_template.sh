@@ -121,4 +121,4 @@ done <<'CASES'
 startup_test|EveryStep/StartupFailure.*/@_step*|3
 surroundings_test|EveryProgram/DisplayLost.*/@|3
 CASES
-exit $status
+exit "$status"

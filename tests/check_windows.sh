@@ -71,4 +71,4 @@ for case in "C.UTF-8|programs.list, line $line (mon_son): the addon audio is not
 $got"
     fi
 done
-exit $status
+exit "$status"
