@@ -11,12 +11,8 @@
 #       run; --only runs one part of the table (libraries, first_frame,
 #       sprite_bounce, pointer, pass_rates, keys)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
-. "$root/tools/lib/usage.sh"
-
-usage=$(message usage_bench)
+. "$(dirname "$0")/../tools/lib/command.sh"
+command_start usage_bench "$@"
 arguments=("$@")
 while [ $# -gt 0 ]; do
     case $1 in

@@ -35,6 +35,27 @@ function(lessons_extract archive folder result)
   set(${result} "${failed}" PARENT_SCOPE)
 endfunction()
 
+# lessons_source_step(<step> <source tree> <build folder> <log> <result variable>
+#                     [LAUNCHER <command ...>] [OPTIONS <configure option ...>]):
+# runs one step of a CMake project built from its source (Allegro's,
+# SDL2's): "configure" with the options, "build" on every core, or
+# "install" (into the prefix the options named), its output in <log>; the
+# result is set when the step failed. A launcher (cmake -E env ...) runs
+# the configure and the build, whose compiles it reaches.
+function(lessons_source_step step tree build log result)
+  cmake_parse_arguments(PARSE_ARGV 5 arg "" "" "LAUNCHER;OPTIONS")
+  if(step STREQUAL "configure")
+    set(command ${arg_LAUNCHER} ${CMAKE_COMMAND} -S "${tree}" -B "${build}" ${arg_OPTIONS})
+  elseif(step STREQUAL "build")
+    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+    set(command ${arg_LAUNCHER} ${CMAKE_COMMAND} --build "${build}" --parallel ${cores})
+  else()
+    set(command ${CMAKE_COMMAND} --install "${build}")
+  endif()
+  execute_process(COMMAND ${command} OUTPUT_FILE "${log}" ERROR_FILE "${log}" RESULT_VARIABLE failed)
+  set(${result} "${failed}" PARENT_SCOPE)
+endfunction()
+
 # The web build runs on the library's SDL2 port, over an SDL2 built for the
 # browser: built from its source archive by SdlFromSource.cmake
 # (-DLESSONS_SDL_SOURCE, as tools/build-web.sh gives it), or one installed
@@ -126,17 +147,8 @@ if(LESSONS_ALLEGRO_SOURCE)
            "-DSDL2_INCLUDE_DIR=${LESSONS_SDL_PREFIX}/include/SDL2" "-DSDL2_LIBRARY=${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
     endif()
     set(log "${allegro_base}/build.log")
-    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
     foreach(step configure build install)
-      if(step STREQUAL "configure")
-        set(command ${CMAKE_COMMAND} -S "${tree}" -B "${allegro_base}/build" ${options})
-      elseif(step STREQUAL "build")
-        set(command ${CMAKE_COMMAND} --build "${allegro_base}/build" --parallel ${cores})
-      else()
-        set(command ${CMAKE_COMMAND} --install "${allegro_base}/build")
-      endif()
-      execute_process(COMMAND ${command} OUTPUT_FILE "${log}.${step}" ERROR_FILE "${log}.${step}"
-                      RESULT_VARIABLE failed)
+      lessons_source_step(${step} "${tree}" "${allegro_base}/build" "${log}.${step}" failed OPTIONS ${options})
       if(failed)
         message(FATAL_ERROR "Building Allegro from ${source} failed at its ${step} step; see ${log}.${step}")
       endif()

@@ -108,23 +108,15 @@ if(EMSCRIPTEN AND LESSONS_SDL_SOURCE)
     # and no path comes between, and the configure checks get it too), and
     # the link asks for those functions instead (common/web/).
     set(sdl_env ${CMAKE_COMMAND} -E env "EMCC_CFLAGS=-DEM_JS_DEPS(tag,deps)=")
-    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
     # The archive carries no autoconf macro file, which the install copies.
     if(NOT EXISTS "${sdl_tree}/sdl2.m4")
       file(WRITE "${sdl_tree}/sdl2.m4" "")
     endif()
     foreach(step configure build install)
-      if(step STREQUAL "configure")
-        set(command ${sdl_env} ${CMAKE_COMMAND} ${sdl_seed} -S "${sdl_tree}" -B "${sdl_tmp}/build"
-            "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}" "-DCMAKE_INSTALL_PREFIX=${sdl_tmp}/install"
-            -DCMAKE_INSTALL_LIBDIR=lib ${lessons_sdl_options})
-      elseif(step STREQUAL "build")
-        set(command ${sdl_env} ${CMAKE_COMMAND} --build "${sdl_tmp}/build" --parallel ${cores})
-      else()
-        set(command ${CMAKE_COMMAND} --install "${sdl_tmp}/build")
-      endif()
-      execute_process(COMMAND ${command} OUTPUT_FILE "${sdl_dir}/${step}.log" ERROR_FILE "${sdl_dir}/${step}.log"
-                      RESULT_VARIABLE failed)
+      lessons_source_step(${step} "${sdl_tree}" "${sdl_tmp}/build" "${sdl_dir}/${step}.log" failed
+        LAUNCHER ${sdl_env}
+        OPTIONS ${sdl_seed} "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}" "-DCMAKE_INSTALL_PREFIX=${sdl_tmp}/install"
+                -DCMAKE_INSTALL_LIBDIR=lib ${lessons_sdl_options})
       if(failed)
         file(REMOVE_RECURSE "${sdl_tmp}")
         set(said "SDL2's ${step} step failed: ${sdl_dir}/${step}.log")

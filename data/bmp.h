@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+// A pixel's colour, 0 to 255 a channel (the tests' harness reads its
+// pictures back into the same type).
 struct bmp_rgb {
-    uint8_t r, g, b;
+    int r, g, b;
     bool operator==(const bmp_rgb &o) const
     {
         return r == o.r && g == o.g && b == o.b;
@@ -42,6 +44,18 @@ struct bmp_picture {
     }
 };
 
+// Appends a number as BMP stores it: 2 or 4 bytes, the lowest first.
+inline void bmp_put_u16(std::string &out, uint32_t v)
+{
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>((v >> 8) & 0xff);
+}
+inline void bmp_put_u32(std::string &out, uint32_t v)
+{
+    bmp_put_u16(out, v & 0xffff);
+    bmp_put_u16(out, v >> 16);
+}
+
 // The file's bytes. With 8 bits a pixel the picture may hold at most 256
 // colours; they become its palette.
 inline std::string bmp_encode(const bmp_picture &pic, int bits_per_pixel = 24)
@@ -65,14 +79,8 @@ inline std::string bmp_encode(const bmp_picture &pic, int bits_per_pixel = 24)
     const uint32_t file_size = data_offset + row * static_cast<uint32_t>(pic.height);
 
     std::string out;
-    auto u16 = [&](uint32_t v) {
-        out += static_cast<char>(v & 0xff);
-        out += static_cast<char>((v >> 8) & 0xff);
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xffff);
-        u16(v >> 16);
-    };
+    auto u16 = [&](uint32_t v) { bmp_put_u16(out, v); };
+    auto u32 = [&](uint32_t v) { bmp_put_u32(out, v); };
     out += "BM";
     u32(file_size);
     u32(0);

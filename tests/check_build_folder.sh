@@ -15,20 +15,14 @@
 #
 #   check_build_folder.sh
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# The commands' English lines, and the programs' standard error without
-# GTK's word on a locale this machine lacks, whatever the locale.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
+. "$(dirname "$0")/lib/check.sh"
 work=$(mktemp -d /tmp/lesson-build-folder-XXXXXX)
 tree="$work/tree"
 build="$tree/build/run"
 trap 'umount "$build" 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL $*"; status=1; }
 
 mkdir -p "$tree"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+check_copy_tree "$tree"
 
 run() { # run <log>: tools/run.sh skeleton without a desktop, its stderr in <log>
     env -u DISPLAY -u WAYLAND_DISPLAY "$tree/tools/run.sh" skeleton >/dev/null 2>"$1"
@@ -162,7 +156,7 @@ elif [ "$(id -u)" -ne 0 ]; then
 else
     umount "$build" 2>/dev/null
     echo "skipped the read-only build folder: nothing can be mounted here, and root writes whatever the permissions"
-    exit $status
+    exit "$status"
 fi
 run "$work/read-only.log"
 code=$?
@@ -198,4 +192,4 @@ if [ "$how" = "a read-only mount" ]; then
         head -n 8 "$work/no-build.log" | sed 's/^/    /'
     fi
 fi
-exit $status
+exit "$status"

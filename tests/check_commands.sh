@@ -14,17 +14,12 @@
 #
 #   check_commands.sh
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib/check.sh"
 # The archives the commands would otherwise take from the environment.
 unset ALLEGRO_SOURCE SDL_SOURCE
-# This script reads the commands' English unless it asks for French.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
 . "$root/tools/lib/messages.sh"
 . "$root/tools/lib/programs.sh"
-status=0
-scratch=$(mktemp -d /tmp/commands-test-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+check_scratch commands-test
 
 # --- Each line in one language ---------------------------------------------
 
@@ -447,4 +442,4 @@ for language in en fr; do
     done
     unset -n table
 done
-exit $status
+exit "$status"

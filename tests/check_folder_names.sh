@@ -7,14 +7,9 @@
 #
 #   check_folder_names.sh
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# The build's answers, in English (cmake/Messages.cmake) whatever the locale.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
-work=$(mktemp -d /tmp/lesson-names-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL $*"; status=1; }
+. "$(dirname "$0")/lib/check.sh"
+check_scratch lesson-names
+work=$scratch
 
 # Each command, as a learner would type it (with the arguments it needs to
 # get as far as building).
@@ -115,4 +110,4 @@ Cours d'info $x `y` é ->
 ends with a blank  -> 
 $(not run) 100% -> 
 CASES
-exit $status
+exit "$status"

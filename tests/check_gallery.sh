@@ -9,23 +9,17 @@
 #
 #   check_gallery.sh <gallery binary> [program ...]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# One locale for the programs and commands it runs, whatever the machine's:
-# GTK warns on standard error of a locale this machine lacks.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
+. "$(dirname "$0")/lib/check.sh"
 . "$root/tools/lib/programs.sh"
 gallery=$1
 shift
 names=("$@")
 [ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
-out=$(mktemp -d /tmp/gallery-test-XXXXXX)
-trap 'rm -rf "$out"' EXIT
+check_scratch gallery-test
+out=$scratch
 
 "$root/tools/gallery.sh" --binary "$gallery" --out "$out" -- "${names[@]}"
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 check_png() { # <file> <window must be lit: yes or no> <what it shows: window, screen or terminal>
     local png=$out/$1
     [ -f "$png" ] || { fail "$1 is missing"; return; }
@@ -94,4 +88,4 @@ for name in "${terminal[@]}"; do
     base=$(identify -format '%h' "$out/$plain.png")
     [ "$h" -gt "$((base + 40))" ] || fail "$name.png shows no terminal lines"
 done
-exit $status
+exit "$status"

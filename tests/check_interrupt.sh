@@ -35,14 +35,9 @@
 #
 #   check_interrupt.sh <build folder>
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# One locale for the programs and commands it runs, whatever the machine's:
-# GTK warns on standard error of a locale this machine lacks.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
+. "$(dirname "$0")/lib/check.sh"
 build=$(cd "$1" && pwd)
 bin="$build/bin"
-status=0
 failed=""
 fail() { echo "FAIL: $*"; status=1; failed=1; }
 . "$root/tools/lib/x_servers.sh"
@@ -286,7 +281,7 @@ done
 # --- tools/run.sh, in a scratch copy of the tree ----------------------------
 tree="$scratch/tree"
 mkdir -p "$tree"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+check_copy_tree "$tree"
 tree_bin="$tree/build/run/bin"
 # The preloaded library: once the program's display is made, it creates the
 # file RUN_ENDS_MARK names, and raises the signal RUN_ENDS_RAISE names
@@ -477,4 +472,4 @@ else
     fail "run.sh --gdb: status $code (not 139), or no frame in programs/skeleton/main.cpp, or not the crash's line:"
     tail -n 5 "$scratch/out" "$scratch/err" | sed 's/^/    /'
 fi
-exit $status
+exit "$status"

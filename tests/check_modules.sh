@@ -12,21 +12,16 @@
 #
 #   check_modules.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# The build's answers, in English (cmake/Messages.cmake) whatever the locale.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
+. "$(dirname "$0")/lib/check.sh"
 scratch=$(mktemp -d /tmp/modules-test-XXXXXX)
 . "$root/tools/lib/at_exit.sh"
 at_exit "rm -rf '$scratch'"
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # The tree as it stands, without its builds, and a program of the learner's
 # that draws a circle, under a name the list does not hold yet.
 tree=$scratch/tree
 mkdir -p "$tree"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+check_copy_tree "$tree"
 name=circle
 while grep -q "^$name " "$tree/programs/programs.list" || [ -e "$tree/programs/$name" ]; do name=${name}_x; done
 cp -r "$tree/programs/template" "$tree/programs/$name"
@@ -124,6 +119,6 @@ else
     wait $run || code=$?
     xdotool keyup Escape
     [ $code -eq 0 ] || fail "$name ended with status $code: $(cat "$scratch/run.log")"
-    [ $status -ne 0 ] || echo "ok $name: made by tools/program.sh, built and started by tools/run.sh, draws its text ($lit pixels), ends on Escape"
+    [ "$status" -ne 0 ] || echo "ok $name: made by tools/program.sh, built and started by tools/run.sh, draws its text ($lit pixels), ends on Escape"
 fi
-exit $status
+exit "$status"

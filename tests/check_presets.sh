@@ -8,20 +8,13 @@
 #
 #   check_presets.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# One locale for the programs and commands it runs, whatever the machine's:
-# GTK warns on standard error of a locale this machine lacks.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
-scratch=$(mktemp -d /tmp/presets-test-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/lib/check.sh"
+check_scratch presets-test
 tree="$scratch/Cours d'info"
 mkdir "$tree"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+check_copy_tree "$tree"
 cd "$tree"
 jobs=$(nproc)
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 cmake --preset run >/dev/null
 cmake --build --preset run -j "$jobs" >/dev/null
@@ -70,4 +63,4 @@ version|collision_test|windows_test
 wayland|wayland_test|skeleton_test
 windows|windows_test|skeleton_test
 CASES
-exit $status
+exit "$status"

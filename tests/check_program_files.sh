@@ -15,19 +15,13 @@
 #
 #   check_program_files.sh
 set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# The reader's refusals in English, whatever the locale.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
-scratch=$(mktemp -d /tmp/program-files-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+. "$(dirname "$0")/lib/check.sh"
+check_scratch program-files
 
 # A tree with the reader, the shell library and a list of one program.
 mkdir -p "$scratch/cmake" "$scratch/tools/lib" "$scratch/programs"
 cp "$root/cmake/ProgramList.cmake" "$root/cmake/Messages.cmake" "$scratch/cmake/"
-cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$root/tools/lib/configure.sh" "$root/tools/lib/at_exit.sh" \
+cp "$root/tools/lib/programs.sh" "$root/tools/lib/messages.sh" "$root/tools/lib/packages.sh" "$root/tools/lib/configure.sh" "$root/tools/lib/at_exit.sh" "$root/tools/lib/words.list" \
     "$scratch/tools/lib/"
 odd='it'\''s "odd": $HOME `id` back\slash, été « ici » !'
 window='Mon « jeu » "$1"'
@@ -55,10 +49,13 @@ got=$(bash -c '. "$1/tools/lib/programs.sh" && program_field odd window' _ "$scr
 [ "$got" = "$window" ] || fail "the shell include gives the window '$got', not '$window'"
 got=$(bash -c '. "$1/tools/lib/programs.sh" && program_field odd addons' _ "$scratch")
 [ "$got" = "primitives image" ] || fail "the shell include gives the addons '$got'"
+# How many, in the words of tools/lib/words.list.
+got=$(bash -c '. "$1/tools/lib/programs.sh" && program_count_word' _ "$scratch")
+[ "$got" = one ] || fail "the shell include counts '$got' programs, not 'one'"
 generated=$scratch/build/generated
-[ -f "$generated/programs.h" ] && [ -f "$generated/programs.json" ] || fail "no programs.h or programs.json in build/generated"
+[ -f "$generated/programs.def" ] && [ -f "$generated/programs.json" ] || fail "no programs.def or programs.json in build/generated"
 
-# The C++ header, compiled.
+# The C++ rows, compiled through their header.
 cat >"$scratch/print.cpp" <<'CPP'
 #include "programs.h"
 #include <iostream>
@@ -68,15 +65,15 @@ int main()
     std::cout << p.window << "\n" << p.error_title << "\n" << programs::steps[0].text << "\n" << p.loop << p.data << "\n";
 }
 CPP
-if g++ -std=c++20 -I "$generated" -o "$scratch/print" "$scratch/print.cpp"; then
+if g++ -std=c++20 -I "$root/tools/lib" -I "$generated" -o "$scratch/print" "$scratch/print.cpp"; then
     got=$("$scratch/print")
     want=$(printf '%s\n%s\n%s\n%s' "$window" 'Erreur "x"' "$odd" 01)
-    [ "$got" = "$want" ] || fail "programs.h gives:
+    [ "$got" = "$want" ] || fail "programs.h with programs.def gives:
 $got
 not:
 $want"
 else
-    fail "programs.h does not compile"
+    fail "programs.h with programs.def does not compile"
 fi
 
 # The JSON, read back by CMake's own JSON parser.
@@ -86,11 +83,14 @@ string(JSON shows GET "${json}" programs 0 shows)
 string(JSON text GET "${json}" programs 0 startup 0 text)
 string(JSON second GET "${json}" programs 0 data 1)
 string(JSON loop GET "${json}" programs 0 loop)
-file(WRITE "${OUT}" "${shows}\n${text}\n${second}\n${loop}")
+# The typesetting and the numbers of tools/lib/words.list, for the pages.
+string(JSON number GET "${json}" numbers fr 0)
+string(JSON rule GET "${json}" typesetting 0 replacement)
+file(WRITE "${OUT}" "${shows}\n${text}\n${second}\n${loop}\n${number}\n${rule}")
 CMAKE
 if cmake -DJSON="$generated/programs.json" -DOUT="$scratch/json.txt" -P "$scratch/read.cmake"; then
     got=$(cat "$scratch/json.txt")
-    want=$(printf '%s\n%s\n%s\n%s' "$odd" "$odd" b.bmp OFF)
+    want=$(printf '%s\n%s\n%s\n%s\n%s\n%s' "$odd" "$odd" b.bmp OFF Un …)
     [ "$got" = "$want" ] || fail "programs.json gives:
 $got
 not:
@@ -105,7 +105,7 @@ out=$(bash -c '. "$1/tools/lib/programs.sh" && program_names' _ "$scratch" 2>&1)
     fail "a step of no listed program was taken: $out"
 grep -q "'ghost' is no program of programs.list" <<<"$out" || fail "the refusal does not name ghost: $out"
 
-[ $status -ne 0 ] || echo "ok: the shell include, the C++ header and the JSON give back every text"
+[ "$status" -ne 0 ] || echo "ok: the shell include, the C++ header and the JSON give back every text"
 
 # --- Every line answered, before any build ------------------------------------
 
@@ -114,7 +114,7 @@ grep -q "'ghost' is no program of programs.list" <<<"$out" || fail "the refusal 
 # one change and asks one command, under LANG=C.UTF-8 and LANG=fr_FR.UTF-8.
 tree=$scratch/tree
 mkdir -p "$tree"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
+check_copy_tree "$tree"
 for file in programs/programs.list programs/startup.list README.md README.fr.md; do cp "$tree/$file" "$scratch/"; done
 # The lines a case names: box_overlap's, the first with a letter outside
 # ASCII (é), the one a case adds at the end.
@@ -372,5 +372,5 @@ out=$(in_home tools/program.sh remove rebond) || fail "tools/program.sh remove r
 same_as_before "new, rename and remove"
 [ ! -e "$home/programs/rebond" ] && [ -f "$home/build/removed/rebond/main.cpp" ] || fail "programs/rebond/ is not kept in build/removed/"
 [ -e "$home/build/removed/rebond/docs/rebond.png" ] && [ ! -e "$home/docs/rebond.png" ] || fail "rebond's pictures are not kept in build/removed/"
-[ $status -ne 0 ] || echo "ok: a program made, renamed and removed with tools/program.sh"
-exit $status
+[ "$status" -ne 0 ] || echo "ok: a program made, renamed and removed with tools/program.sh"
+exit "$status"

@@ -16,18 +16,9 @@
 #
 #   check_template.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-# One locale for all it runs, whatever the machine's (the tests in the
-# copy set their own too).
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
-scratch=$(mktemp -d /tmp/template-test-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-# The tree as it stands, without its builds.
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$scratch" -xf -
+. "$(dirname "$0")/lib/check.sh"
+check_scratch template-test
+check_copy_tree "$scratch"
 cd "$scratch"
 
 # The template says what the README's step 2 says.
@@ -131,4 +122,4 @@ done <<'CASES'
 startup_test|EveryStep/StartupFailure.*/@_step*|3
 surroundings_test|EveryProgram/DisplayLost.*/@|3
 CASES
-exit $status
+exit "$status"

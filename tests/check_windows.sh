@@ -11,7 +11,7 @@
 #
 #   check_windows.sh <build folder of the Windows build>
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib/check.sh"
 . "$root/tools/lib/programs.sh"
 . "$root/tools/lib/archive.sh"
 dir=$1
@@ -19,8 +19,6 @@ objdump=x86_64-w64-mingw32-objdump
 # Windows' own DLLs that Allegro, GDI+ and the C runtime of MinGW use.
 system_dlls=" advapi32.dll comdlg32.dll d3d9.dll dinput8.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll"
 system_dlls+=" ole32.dll opengl32.dll psapi.dll shell32.dll shlwapi.dll user32.dll winmm.dll "
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 zip_list=$(archive tf "$dir/allegro-lessons-windows.zip") || fail "no readable allegro-lessons-windows.zip"
 for name in $(program_names); do
@@ -50,10 +48,9 @@ rm -f "$drawn"
 # The learner's program, made with tools/program.sh in a scratch copy of the
 # tree, configured as this build was, against the Allegro it made (copied,
 # so that it is not built again).
-scratch=$(mktemp -d /tmp/windows-check-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+check_scratch windows-check
 mkdir -p "$scratch/tree" "$scratch/build/allegro"
-tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$scratch/tree" -xf -
+check_copy_tree "$scratch/tree"
 (cd "$scratch/tree" && LANG=C.UTF-8 tools/program.sh new mon_son audio >/dev/null)
 for made in "$dir"/allegro/*/; do
     mkdir -p "$scratch/build/allegro/$(basename "$made")"
@@ -74,4 +71,4 @@ for case in "C.UTF-8|programs.list, line $line (mon_son): the addon audio is not
 $got"
     fi
 done
-exit $status
+exit "$status"

@@ -469,14 +469,8 @@ std::string bmp_header(int w, int h, int bits, uint32_t compression = 0, uint32_
 {
     const uint32_t colours = bits <= 8 ? 1u << bits : 0;
     std::string out;
-    auto u16 = [&](uint32_t v) {
-        out += static_cast<char>(v & 0xff);
-        out += static_cast<char>((v >> 8) & 0xff);
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xffff);
-        u16(v >> 16);
-    };
+    auto u16 = [&](uint32_t v) { bmp_put_u16(out, v); };
+    auto u32 = [&](uint32_t v) { bmp_put_u32(out, v); };
     out += "BM";
     u32(0); // the file's size: the library does not read it
     u32(0);

@@ -21,17 +21,9 @@
 # build's, Emscripten, node and npm) is asked for at once, before anything
 # is built.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
+. "$(dirname "$0")/lib/command.sh"
 . "$root/tools/lib/at_exit.sh"
-. "$root/tools/lib/usage.sh"
-
-usage=$(message usage_web)
-if [ $# -gt 0 ] && help_asked "$1"; then
-    echo "$usage"
-    exit 0
-fi
+command_start usage_web "$@"
 assertions=OFF
 out="$root/build/web"
 if [ "${1:-}" = --assertions ]; then

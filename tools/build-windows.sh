@@ -7,22 +7,10 @@
 #
 #   tools/build-windows.sh [allegro source archive]   (default: $ALLEGRO_SOURCE)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
-. "$root/tools/lib/usage.sh"
-
-usage=$(message usage_windows)
-if [ $# -gt 0 ] && help_asked "$1"; then
-    echo "$usage"
-    exit 0
-fi
+. "$(dirname "$0")/lib/command.sh"
+command_start usage_windows "$@"
 # "--" ends the options: what follows is the archive, whatever its name.
-if [ "${1:-}" = -- ]; then
-    shift
-else
-    case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
-fi
+if end_of_options "${1:-}"; then shift; fi
 [ $# -le 1 ] || usage_error one_archive "$*"
 source=${1:-${ALLEGRO_SOURCE:-}}
 [ -n "$source" ] || usage_error name_allegro_archive

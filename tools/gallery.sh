@@ -9,12 +9,8 @@
 #       with a gallery already built, into another folder, README untouched
 #       (the gallery test does this)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
-. "$root/tools/lib/usage.sh"
-
-usage=$(message usage_gallery)
+. "$(dirname "$0")/lib/command.sh"
+command_start usage_gallery "$@"
 gallery="" out="$root/docs"
 while [ $# -gt 0 ]; do
     case $1 in

@@ -20,12 +20,10 @@
 # written beside itself and then renamed over the old one, so that no list
 # is ever left half written.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib/command.sh"
 . "$root/tools/lib/programs.sh"
-. "$root/tools/lib/usage.sh"
 . "$root/tools/lib/at_exit.sh"
-
-usage=$(message usage_program)
+command_start usage_program "$@"
 if [ $# -eq 0 ] || help_asked "$1"; then
     echo "$usage"
     exit 0

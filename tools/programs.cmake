@@ -67,19 +67,6 @@ function(check_program_form name text)
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
-# French sets a narrow no-break space (U+202F) before : ; ! ? and inside
-# « », and writes "…" and "512 × 256": the list's French texts are written
-# with plain spaces and set here, by the same rule as the web pages'
-# (common/web/make_pages.mjs).
-function(french_typeset text out)
-  string(REGEX REPLACE " ([:;!?])" " \\1" text "${text}")
-  string(REPLACE " »" " »" text "${text}")
-  string(REPLACE "« " "« " text "${text}")
-  string(REPLACE "..." "…" text "${text}")
-  string(REGEX REPLACE "([0-9]) x ([0-9])" "\\1 × \\2" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 # The program's lines in programs/startup.list are what its sources do: the
 # error title main.cpp defines, and one line for each fatal_error text.
 function(check_program_startup name)
@@ -205,9 +192,11 @@ foreach(name IN LISTS PROGRAM_NAMES)
   endif()
   set(file "[`programs/${name}/main.cpp`](programs/${name}/main.cpp)")
   string(APPEND table "| ${n} | `${name}` (${kind}) | ${file} | ${PROGRAM_${name}_SHOWS} | ${PROGRAM_${name}_CONTROLS} | ${PROGRAM_${name}_TRY} |\n")
-  french_typeset("${PROGRAM_${name}_SHOWS_FR}" shows_fr)
-  french_typeset("${PROGRAM_${name}_CONTROLS_FR}" controls_fr)
-  french_typeset("${PROGRAM_${name}_TRY_FR}" try_fr)
+  # The French texts set as French sets them (tools/lib/words.list); the
+  # English ones stand as the list writes them.
+  program_typeset("${PROGRAM_${name}_SHOWS_FR}" fr shows_fr)
+  program_typeset("${PROGRAM_${name}_CONTROLS_FR}" fr controls_fr)
+  program_typeset("${PROGRAM_${name}_TRY_FR}" fr try_fr)
   string(APPEND table_fr "| ${n} | `${name}` (${kind_fr}) | ${file} | ${shows_fr} | ${controls_fr} | ${try_fr} |\n")
   # The pictures hold no words: the English caption describes the picture
   # for those who cannot see it.
@@ -274,20 +263,6 @@ if(CHECK)
   check_program_form("programs/template" "${text}")
 endif()
 
-# A number as the READMEs write it in prose ("Eight", "Huit"), up to twenty.
-set(number_words_en One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve Thirteen Fourteen Fifteen
-                    Sixteen Seventeen Eighteen Nineteen Twenty)
-set(number_words_fr Un Deux Trois Quatre Cinq Six Sept Huit Neuf Dix Onze Douze Treize Quatorze Quinze Seize
-                    Dix-sept Dix-huit Dix-neuf Vingt)
-function(number_word number language out)
-  set(word ${number})
-  if(number GREATER 0 AND number LESS_EQUAL 20)
-    math(EXPR i "${number} - 1")
-    list(GET number_words_${language} ${i} word)
-  endif()
-  set(${out} "${word}" PARENT_SCOPE)
-endfunction()
-
 # The template and both READMEs tell a learner how many fields a line has.
 if(CHECK)
   list(LENGTH PROGRAM_FIELDS field_count)
@@ -296,7 +271,7 @@ if(CHECK)
     list(GET where 0 file)
     list(GET where 1 language)
     list(GET where 2 noun)
-    number_word(${field_count} ${language} word)
+    program_number_word(${field_count} ${language} word)
     string(TOLOWER "${word} ${noun}" words)
     file(READ "${root}/${file}" text)
     string(REGEX REPLACE "(//)?[ \n]+" " " text "${text}")
@@ -315,7 +290,7 @@ function(count_programs text language count out)
   else()
     set(phrase "petits programmes d'apprentissage")
   endif()
-  number_word(${count} ${language} word)
+  program_number_word(${count} ${language} word)
   string(REGEX MATCH "\n[A-Za-z0-9-]+ ${phrase}" old "${text}")
   if(NOT old)
     lessons_message(FATAL_ERROR "The README of language ${language} has no opening '<number> ${phrase}'"

@@ -12,16 +12,8 @@
 # A TERM, HUP or INT to this command (an editor's Stop button, a closed
 # terminal, Ctrl-C) ends the program or the build it started too.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
-. "$root/tools/lib/usage.sh"
-
-usage=$(message usage_run)
-if [ $# -gt 0 ] && help_asked "$1"; then
-    echo "$usage"
-    exit 0
-fi
+. "$(dirname "$0")/lib/command.sh"
+command_start usage_run "$@"
 without_data="" debugger=""
 while [ $# -gt 0 ]; do
     case $1 in
@@ -32,11 +24,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 # "--" ends the options: what follows is a program's name, whatever it is.
-if [ "${1:-}" = -- ]; then
-    shift
-else
-    case ${1:-} in -*) usage_error unknown_option "$1" ;; esac
-fi
+if end_of_options "${1:-}"; then shift; fi
 [ $# -le 1 ] || usage_error one_program "$*"
 [ $# -eq 0 ] || [ -n "$1" ] || usage_error edges_empty_name
 # Everything this run needs, asked for at once (without CMake yet, the

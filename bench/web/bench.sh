@@ -12,12 +12,8 @@
 #                      (defaults: 10 runs, $ALLEGRO_SOURCE and $SDL_SOURCE)
 #   LESSONS_WEB_ENGINES="firefox" bench/web/bench.sh ...   (some engines; default all three)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/tools/lib/packages.sh"
-. "$root/tools/lib/configure.sh"
-. "$root/tools/lib/usage.sh"
-
-usage=$(message usage_bench_web)
+. "$(dirname "$0")/../../tools/lib/command.sh"
+command_start usage_bench_web "$@"
 runs=10
 archives=()
 while [ $# -gt 0 ]; do

@@ -29,120 +29,132 @@ const sectionMark = new RegExp(listing.section_mark);
 // The page-only texts, shared with the web tests.
 const web = pageTexts;
 
-// The page's own words, in each language.
-const words = {
-  en: {
-    lang: "en", suffix: "", other: "fr", colon: ": ", otherName: "Français", title: "Allegro lessons in the browser",
-    index: "All the lessons", previous: "Previous", next: "Next", controls: "Controls:", try: "Try:",
-    loading: "Loading…", running: "Running.",
-    ended: "The program has ended (exit status @STATUS@).", again: "Start again",
-    waiting: "Not started: read the warning on the picture first.",
-    start: "I have read the warning: start the program",
-    motionWaiting: "Not started: this browser asks for less motion.",
-    motionStart: "Start the program",
-    failed: "The program stopped on an error of the page: @ERROR@",
-    notStarted: "Not started.",
-    noWebGL: "Cannot start: this browser gives the page no WebGL.",
-    noWebGLText: "This browser cannot show the lesson: the library draws with WebGL, which this browser does not give the page (switched off, or not offered for this computer's graphics). Try: turning on hardware acceleration in the browser's settings and reloading; another browser (@BROWSERS@); or the lesson on your own computer: tools/run.sh @NAME@.",
-    or: " or ",
-    keysHere: "The keys go to the program while its picture has the focus (the yellow frame). Tab leaves it.",
-    keysElsewhere: "The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
-    devices: "Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
-    devicesTouch: "On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
-    canvas: "The program's window (800 × 600)", touchKeys: "The keys the program reads", lessons: "Lessons",
-    languages: "Other language", skip: "Skip to the program",
-    clear: "Clear",
-    keyNames: { ArrowUp: "Up", ArrowRight: "Right", ArrowDown: "Down", ArrowLeft: "Left", Enter: "Enter", Escape: "Escape" },
-    sheetDrawn: "Sheet: the drawn one (all_sprites.bmp, which the build made).",
-    sheetMine: "Sheet: your file “@FILE@”, as all_sprites.bmp.",
-    sheetConverted: "Sheet: your picture “@FILE@”, converted to a BMP for the program (which reads BMP only), as all_sprites.bmp.",
-    sheetNone: "Sheet: none (started without all_sprites.bmp).",
-    back: "Start it again with the drawn sheet",
-    mineEmpty: "The file @FILE@ is empty: pick a BMP, PNG or JPEG sheet (the program was not started with it).",
-    mineNoPicture: "The file @FILE@ is neither a BMP nor a picture this browser reads: pick a BMP, PNG or JPEG sheet (the program was not started with it).",
-    mineNotKept: "This browser would not keep the file for the page (its storage is off or full): the program was not started with it.",
-    mineUnreadable: "The file @FILE@ could not be read: pick it again, or another (the program was not started with it).",
-    mineGone: "This tab holds no sheet of yours any more: pick the file again.",
-    output: "Output (standard output and standard error)", source: "The lesson's code",
-    sections: { "Start-up": "Start-up", Loop: "Loop", "Draw and show": "Draw and show", Teardown: "Teardown" },
-    shared: "shared by every program",
-    atHome: "On your own computer, in the project's folder:",
-    without: "Start it without its sheet", mine: "Use my own sheet (a BMP, PNG or JPEG picture of at least 512 x 256):",
-    pick: "Choose a file...",
-    mineNote: "The file stays on your computer: the page reads it, turns a PNG or a JPEG into a BMP (the program reads BMP only; a transparent pixel becomes black), and hands it to the program as all_sprites.bmp.",
-    mineTooBig: "This file is too large for the page (at most @MAX@ MB, as a BMP).",
-    sheetIs: "A sheet is a picture of 8 x 4 cells of 64 x 64 pixels (512 x 256; the program reads no more): the animation's first frame at the top left, then the next ones along each row, row by row. Each cell's top-left pixel is its transparent colour: every pixel of that colour in the cell is left out when the sprite is drawn.",
-    download: "Download the drawn sheet (all_sprites.bmp) to start from",
-    motion: "This lesson's picture moves all the time, and this browser asks for less motion: it starts only when you choose.",
-    intro: "@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
-    table: ["#", "Program", "Picture", "What it shows", "Controls", "Try"],
-    // How many programs the list holds, in words up to twenty.
-    numbers: ["One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve",
-              "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen", "Twenty"],
+// The page's own words, each in English and in French side by side
+// ([English, French]); words.en and words.fr are each language's.
+const words = byLanguage({
+  lang: ["en", "fr"],
+  suffix: ["", ".fr"],
+  other: ["fr", "en"],
+  colon: [": ", " : "],
+  otherName: ["Français", "English"],
+  title: ["Allegro lessons in the browser", "Les leçons Allegro dans le navigateur"],
+  index: ["All the lessons", "Toutes les leçons"],
+  previous: ["Previous", "Précédente"],
+  next: ["Next", "Suivante"],
+  controls: ["Controls:", "Commandes :"],
+  try: ["Try:", "À essayer :"],
+  loading: ["Loading…", "Chargement…"],
+  running: ["Running.", "En cours."],
+  ended: ["The program has ended (exit status @STATUS@).",
+          "Le programme est terminé (code de sortie @STATUS@)."],
+  again: ["Start again",
+          "Relancer"],
+  waiting: ["Not started: read the warning on the picture first.",
+            "Pas encore lancé : lisez d'abord l'avertissement sur l'image."],
+  start: ["I have read the warning: start the program", "J'ai lu l'avertissement : lancer le programme"],
+  motionWaiting: ["Not started: this browser asks for less motion.",
+                  "Pas encore lancé : ce navigateur demande moins de mouvement."],
+  motionStart: ["Start the program",
+                "Lancer le programme"],
+  failed: ["The program stopped on an error of the page: @ERROR@",
+           "Le programme s'est arrêté sur une erreur de la page : @ERROR@"],
+  notStarted: ["Not started.", "Pas lancé."],
+  noWebGL: ["Cannot start: this browser gives the page no WebGL.",
+            "Impossible de lancer : ce navigateur ne donne pas de WebGL à la page."],
+  noWebGLText: ["This browser cannot show the lesson: the library draws with WebGL, which this browser does not give the page (switched off, or not offered for this computer's graphics). Try: turning on hardware acceleration in the browser's settings and reloading; another browser (@BROWSERS@); or the lesson on your own computer: tools/run.sh @NAME@.",
+                "Ce navigateur ne peut pas montrer la leçon : la bibliothèque dessine avec WebGL, que ce navigateur ne donne pas à la page (désactivé, ou refusé pour la carte graphique de cet ordinateur). À essayer : activer l'accélération matérielle dans les réglages du navigateur puis recharger ; un autre navigateur (@BROWSERS@) ; ou la leçon sur votre ordinateur : tools/run.sh @NAME@."],
+  or: [" or ",
+       " ou "],
+  keysHere: ["The keys go to the program while its picture has the focus (the yellow frame). Tab leaves it.",
+             "Les touches vont au programme tant que son image a le focus (le cadre jaune). Tab en sort."],
+  keysElsewhere: ["The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
+                  "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre."],
+  devices: ["Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
+            "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image."],
+  devicesTouch: ["On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
+                 "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste."],
+  canvas: ["The program's window (800 × 600)", "La fenêtre du programme (800 × 600)"],
+  touchKeys: ["The keys the program reads", "Les touches que lit le programme"],
+  lessons: ["Lessons", "Leçons"],
+  languages: ["Other language",
+              "Autre langue"],
+  skip: ["Skip to the program",
+         "Aller au programme"],
+  clear: ["Clear", "Effacer"],
+  keyNames: {
+    ArrowUp: ["Up", "Haut"], ArrowRight: ["Right", "Droite"], ArrowDown: ["Down", "Bas"],
+    ArrowLeft: ["Left", "Gauche"], Enter: ["Enter", "Entrée"], Escape: ["Escape", "Échap"]
   },
-  fr: {
-    lang: "fr", suffix: ".fr", other: "en", colon: " : ", otherName: "English", title: "Les leçons Allegro dans le navigateur",
-    index: "Toutes les leçons", previous: "Précédente", next: "Suivante", controls: "Commandes :",
-    try: "À essayer :", loading: "Chargement…", running: "En cours.",
-    ended: "Le programme est terminé (code de sortie @STATUS@).", again: "Relancer",
-    waiting: "Pas encore lancé : lisez d'abord l'avertissement sur l'image.",
-    start: "J'ai lu l'avertissement : lancer le programme",
-    motionWaiting: "Pas encore lancé : ce navigateur demande moins de mouvement.",
-    motionStart: "Lancer le programme",
-    failed: "Le programme s'est arrêté sur une erreur de la page : @ERROR@",
-    notStarted: "Pas lancé.",
-    noWebGL: "Impossible de lancer : ce navigateur ne donne pas de WebGL à la page.",
-    noWebGLText: "Ce navigateur ne peut pas montrer la leçon : la bibliothèque dessine avec WebGL, que ce navigateur ne donne pas à la page (désactivé, ou refusé pour la carte graphique de cet ordinateur). À essayer : activer l'accélération matérielle dans les réglages du navigateur puis recharger ; un autre navigateur (@BROWSERS@) ; ou la leçon sur votre ordinateur : tools/run.sh @NAME@.",
-    or: " ou ",
-    keysHere: "Les touches vont au programme tant que son image a le focus (le cadre jaune). Tab en sort.",
-    keysElsewhere: "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre.",
-    devices: "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image.",
-    devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
-    canvas: "La fenêtre du programme (800 × 600)", touchKeys: "Les touches que lit le programme", lessons: "Leçons",
-    languages: "Autre langue", skip: "Aller au programme",
-    clear: "Effacer",
-    keyNames: { ArrowUp: "Haut", ArrowRight: "Droite", ArrowDown: "Bas", ArrowLeft: "Gauche", Enter: "Entrée", Escape: "Échap" },
-    sheetDrawn: "Planche : la planche dessinée (all_sprites.bmp, que produit la compilation du projet).",
-    sheetMine: "Planche : votre fichier « @FILE@ », sous le nom all_sprites.bmp.",
-    sheetConverted: "Planche : votre image « @FILE@ », convertie en BMP pour le programme (qui ne lit que le BMP), sous le nom all_sprites.bmp.",
-    sheetNone: "Planche : aucune (lancé sans all_sprites.bmp).",
-    back: "Le relancer avec la planche dessinée",
-    mineEmpty: "Le fichier @FILE@ est vide : choisissez une planche BMP, PNG ou JPEG (le programme n'a pas été lancé avec).",
-    mineNoPicture: "Le fichier @FILE@ n'est ni un BMP ni une image que ce navigateur sait lire : choisissez une planche BMP, PNG ou JPEG (le programme n'a pas été lancé avec).",
-    mineNotKept: "Ce navigateur n'a pas voulu garder le fichier pour la page (stockage désactivé ou plein) : le programme n'a pas été lancé avec.",
-    mineUnreadable: "Le fichier @FILE@ n'a pas pu être lu : choisissez-le à nouveau, ou un autre (le programme n'a pas été lancé avec).",
-    mineGone: "Cet onglet ne garde plus de planche à vous : choisissez à nouveau le fichier.",
-    output: "Sortie (sortie standard et erreur standard)", source: "Le code de la leçon",
-    sections: { "Start-up": "Démarrage", Loop: "Boucle", "Draw and show": "Dessin", Teardown: "Fin" },
-    shared: "commun à tous les programmes",
-    atHome: "Sur votre ordinateur, dans le dossier du projet :",
-    without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (une image BMP, PNG ou JPEG d'au moins 512 x 256) :",
-    pick: "Choisir un fichier...",
-    mineNote: "Le fichier reste sur votre ordinateur : la page le lit (une image PNG ou JPEG est d'abord convertie en BMP, le seul format que lit le programme ; un pixel transparent y devient noir) et le donne au programme sous le nom all_sprites.bmp.",
-    mineTooBig: "Ce fichier est trop gros pour la page (@MAX@ Mo au plus, en BMP).",
-    sheetIs: "Une planche est une image de 8 x 4 cases de 64 x 64 pixels (512 x 256 ; le programme n'en lit pas plus) : la première image de l'animation en haut à gauche, puis les suivantes le long de chaque rangée, rangée après rangée. Le pixel en haut à gauche de chaque case donne sa couleur transparente : tout pixel de cette couleur dans la case est laissé de côté quand le sprite est dessiné.",
-    download: "Télécharger la planche dessinée (all_sprites.bmp) comme point de départ",
-    motion: "L'image de cette leçon bouge sans cesse, et ce navigateur demande moins de mouvement : elle ne se lance que quand vous le choisissez.",
-    intro: "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
-    table: ["#", "Programme", "Image", "Ce qu'il montre", "Commandes", "À essayer"],
-    numbers: ["Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf", "Dix", "Onze", "Douze",
-              "Treize", "Quatorze", "Quinze", "Seize", "Dix-sept", "Dix-huit", "Dix-neuf", "Vingt"],
+  sheetDrawn: ["Sheet: the drawn one (all_sprites.bmp, which the build made).",
+               "Planche : la planche dessinée (all_sprites.bmp, que produit la compilation du projet)."],
+  sheetMine: ["Sheet: your file “@FILE@”, as all_sprites.bmp.",
+              "Planche : votre fichier « @FILE@ », sous le nom all_sprites.bmp."],
+  sheetConverted: ["Sheet: your picture “@FILE@”, converted to a BMP for the program (which reads BMP only), as all_sprites.bmp.",
+                   "Planche : votre image « @FILE@ », convertie en BMP pour le programme (qui ne lit que le BMP), sous le nom all_sprites.bmp."],
+  sheetNone: ["Sheet: none (started without all_sprites.bmp).", "Planche : aucune (lancé sans all_sprites.bmp)."],
+  back: ["Start it again with the drawn sheet", "Le relancer avec la planche dessinée"],
+  mineEmpty: ["The file @FILE@ is empty: pick a BMP, PNG or JPEG sheet (the program was not started with it).",
+              "Le fichier @FILE@ est vide : choisissez une planche BMP, PNG ou JPEG (le programme n'a pas été lancé avec)."],
+  mineNoPicture: ["The file @FILE@ is neither a BMP nor a picture this browser reads: pick a BMP, PNG or JPEG sheet (the program was not started with it).",
+                  "Le fichier @FILE@ n'est ni un BMP ni une image que ce navigateur sait lire : choisissez une planche BMP, PNG ou JPEG (le programme n'a pas été lancé avec)."],
+  mineNotKept: ["This browser would not keep the file for the page (its storage is off or full): the program was not started with it.",
+                "Ce navigateur n'a pas voulu garder le fichier pour la page (stockage désactivé ou plein) : le programme n'a pas été lancé avec."],
+  mineUnreadable: ["The file @FILE@ could not be read: pick it again, or another (the program was not started with it).",
+                   "Le fichier @FILE@ n'a pas pu être lu : choisissez-le à nouveau, ou un autre (le programme n'a pas été lancé avec)."],
+  mineGone: ["This tab holds no sheet of yours any more: pick the file again.",
+             "Cet onglet ne garde plus de planche à vous : choisissez à nouveau le fichier."],
+  output: ["Output (standard output and standard error)", "Sortie (sortie standard et erreur standard)"],
+  source: ["The lesson's code", "Le code de la leçon"],
+  sections: {
+    "Start-up": ["Start-up", "Démarrage"], Loop: ["Loop", "Boucle"], "Draw and show": ["Draw and show", "Dessin"],
+    Teardown: ["Teardown", "Fin"]
   },
-};
+  shared: ["shared by every program", "commun à tous les programmes"],
+  atHome: ["On your own computer, in the project's folder:", "Sur votre ordinateur, dans le dossier du projet :"],
+  without: ["Start it without its sheet", "Le lancer sans sa planche"],
+  mine: ["Use my own sheet (a BMP, PNG or JPEG picture of at least 512 x 256):",
+         "Utiliser ma propre planche (une image BMP, PNG ou JPEG d'au moins 512 x 256) :"],
+  pick: ["Choose a file...",
+         "Choisir un fichier..."],
+  mineNote: ["The file stays on your computer: the page reads it, turns a PNG or a JPEG into a BMP (the program reads BMP only; a transparent pixel becomes black), and hands it to the program as all_sprites.bmp.",
+             "Le fichier reste sur votre ordinateur : la page le lit (une image PNG ou JPEG est d'abord convertie en BMP, le seul format que lit le programme ; un pixel transparent y devient noir) et le donne au programme sous le nom all_sprites.bmp."],
+  mineTooBig: ["This file is too large for the page (at most @MAX@ MB, as a BMP).",
+               "Ce fichier est trop gros pour la page (@MAX@ Mo au plus, en BMP)."],
+  sheetIs: ["A sheet is a picture of 8 x 4 cells of 64 x 64 pixels (512 x 256; the program reads no more): the animation's first frame at the top left, then the next ones along each row, row by row. Each cell's top-left pixel is its transparent colour: every pixel of that colour in the cell is left out when the sprite is drawn.",
+            "Une planche est une image de 8 x 4 cases de 64 x 64 pixels (512 x 256 ; le programme n'en lit pas plus) : la première image de l'animation en haut à gauche, puis les suivantes le long de chaque rangée, rangée après rangée. Le pixel en haut à gauche de chaque case donne sa couleur transparente : tout pixel de cette couleur dans la case est laissé de côté quand le sprite est dessiné."],
+  download: ["Download the drawn sheet (all_sprites.bmp) to start from",
+             "Télécharger la planche dessinée (all_sprites.bmp) comme point de départ"],
+  motion: ["This lesson's picture moves all the time, and this browser asks for less motion: it starts only when you choose.",
+           "L'image de cette leçon bouge sans cesse, et ce navigateur demande moins de mouvement : elle ne se lance que quand vous le choisissez."],
+  intro: ["@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
+          "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page."],
+  table: [["#", "#"], ["Program", "Programme"], ["Picture", "Image"], ["What it shows", "Ce qu'il montre"], ["Controls", "Commandes"], ["Try", "À essayer"]],
+});
+
+// A table of [English, French] pairs as one table per language.
+function byLanguage(table) {
+  const pick = (value, i) =>
+    Array.isArray(value) && value.every((v) => typeof v === "string") ? value[i]
+      : Array.isArray(value) ? value.map((v) => pick(v, i))
+        : Object.fromEntries(Object.entries(value).map(([k, v]) => [k, pick(v, i)]));
+  return { en: pick(table, 0), fr: pick(table, 1) };
+}
 
 // The texts are written with plain spaces; here they are set as each
-// language sets them: on every page "…" and "512 × 256", and in French a
-// narrow no-break space (U+202F) before : ; ! ? and inside « », and ’.
-// tools/programs.cmake sets README.fr.md's blocks by the same rule.
+// language sets them, by the rules of tools/lib/words.list that the list's
+// reader hands on (the READMEs' blocks are set by the same rules): on every
+// page "…" and "512 × 256", and in French a narrow no-break space (U+202F)
+// before : ; ! ? and inside « ». On the pages only, the French apostrophe
+// between two letters is the typographic one ("l’image"): the READMEs keep
+// the straight one, which every terminal and editor shows alike.
+const typesetting = listing.typesetting.map(({ language, pattern, replacement }) =>
+  ({ language, pattern: new RegExp(pattern, "g"), replacement: replacement.replace(/\\(\d)/g, "$$$1") }));
 function typeset(value, language) {
   if (typeof value !== "string")
     return Array.isArray(value) ? value.map((v) => typeset(v, language)) : value && Object.fromEntries(Object.entries(value).map(([k, v]) => [k, typeset(v, language)]));
-  let t = value.replace(/\.\.\./g, "…").replace(/(\d) x (\d)/g, "$1\u00A0×\u00A0$2");
-  // In French the apostrophe is the typographic one (’), between letters:
-  // "l’image".
-  if (language === "fr")
-    t = t.replace(/ ([:;!?»])/g, "\u202F$1").replace(/« /g, "«\u202F").replace(/(\p{L})'(?=\p{L})/gu, "$1\u2019");
-  return t;
+  const set = typesetting.reduce((t, rule) =>
+    rule.language === "every" || rule.language === language ? t.replace(rule.pattern, rule.replacement) : t, value);
+  return language === "fr" ? set.replace(/(\p{L})'(?=\p{L})/gu, "$1\u2019") : set;
 }
 for (const language of Object.keys(words))
   words[language] = typeset(words[language], language);
@@ -325,7 +337,7 @@ for (const language of ["en", "fr"]) {
 <nav aria-label="${escape(w.languages)}"><a hreflang="${other.lang}" lang="${other.lang}" href="index${other.suffix}.html">${w.otherName}</a></nav>
 <main>
 <h1>${escape(w.title)}</h1>
-<p>${escape(fill(w.intro, { COUNT: w.numbers[programs.length - 1] || String(programs.length) }))}</p>
+<p>${escape(fill(w.intro, { COUNT: listing.numbers[language][programs.length - 1] || String(programs.length) }))}</p>
 <div class="lessons">
 <table>
 <tr>${w.table.map((h) => `<th scope="col">${escape(h)}</th>`).join("")}</tr>

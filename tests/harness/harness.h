@@ -1,5 +1,9 @@
 // The test harness: runs the real programs under an X server, drives them
 // through XTEST the way a user would, and reads back what they showed.
+// Each part below is defined in a file of its own beside this one:
+// files.cpp, processes.cpp, x_server.cpp, compositor.cpp, desktop.cpp and
+// lesson.cpp, and test_environment.cpp gives every test program its own X
+// server and one locale.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #ifndef HARNESS_H
@@ -13,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bmp.h"
 #include "seen.h"
 
 struct _XDisplay;
@@ -210,17 +215,9 @@ class Compositor
 
 // --- The desktop ---------------------------------------------------------
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb &o) const
-    {
-        return r == o.r && g == o.g && b == o.b;
-    }
-    bool operator!=(const Rgb &o) const
-    {
-        return !(*this == o);
-    }
-};
+// A pixel's colour, 0 to 255 a channel: the sheet tool's own (data/bmp.h),
+// so that a pixel read back and a sheet's compare as they are.
+using Rgb = bmp_rgb;
 
 struct Image {
     int width = 0, height = 0;

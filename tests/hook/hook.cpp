@@ -345,8 +345,9 @@ BOOL_CALL(al_reserve_samples, (int samples), (samples))
 
 // Calls that make something and report failure by a null pointer: the
 // failure is the null, whatever the type (void * for the addons' types,
-// whose headers are not included).
-#define POINTER_CALL(type, name, params, args)                                                                         \
+// whose headers are not included). The line traced is the call's name,
+// what the format makes of the arguments after it, and what it made.
+#define POINTER_CALL(type, name, params, args, format, ...)                                                            \
     extern "C" type name params                                                                                        \
     {                                                                                                                  \
         static auto next = real<type(*) params>(#name);                                                                \
@@ -355,63 +356,20 @@ BOOL_CALL(al_reserve_samples, (int samples), (samples))
             return nullptr;                                                                                            \
         type made = next args;                                                                                         \
         if (mine && traced(#name))                                                                                     \
-            write_line("%s -> %p", #name, static_cast<void *>(made));                                                  \
+            write_line("%s" format " -> %p", #name __VA_OPT__(, ) __VA_ARGS__, static_cast<void *>(made));             \
         return made;                                                                                                   \
     }
 
-POINTER_CALL(void *, al_create_builtin_font, (void), ())
-POINTER_CALL(void *, al_load_font, (const char *path, int size, int flags), (path, size, flags))
-POINTER_CALL(void *, al_load_ttf_font, (const char *path, int size, int flags), (path, size, flags))
-POINTER_CALL(void *, al_load_sample, (const char *path), (path))
-POINTER_CALL(ALLEGRO_FILE *, al_fopen, (const char *path, const char *mode), (path, mode))
-
-extern "C" ALLEGRO_DISPLAY *al_create_display(int w, int h)
-{
-    static auto next = real<ALLEGRO_DISPLAY *(*)(int, int)>("al_create_display");
-    bool mine = from_program(CALLER);
-    if (mine && fails("al_create_display"))
-        return nullptr;
-    ALLEGRO_DISPLAY *d = next(w, h);
-    if (mine && traced("al_create_display"))
-        write_line("al_create_display %d %d -> %p", w, h, static_cast<void *>(d));
-    return d;
-}
-
-extern "C" ALLEGRO_BITMAP *al_load_bitmap(const char *path)
-{
-    static auto next = real<ALLEGRO_BITMAP *(*)(const char *)>("al_load_bitmap");
-    bool mine = from_program(CALLER);
-    if (mine && fails("al_load_bitmap"))
-        return nullptr;
-    ALLEGRO_BITMAP *b = next(path);
-    if (mine && traced("al_load_bitmap"))
-        write_line("al_load_bitmap %s -> %p", quoted(path).c_str(), static_cast<void *>(b));
-    return b;
-}
-
-extern "C" ALLEGRO_BITMAP *al_create_bitmap(int w, int h)
-{
-    static auto next = real<ALLEGRO_BITMAP *(*)(int, int)>("al_create_bitmap");
-    bool mine = from_program(CALLER);
-    if (mine && fails("al_create_bitmap"))
-        return nullptr;
-    ALLEGRO_BITMAP *b = next(w, h);
-    if (mine && traced("al_create_bitmap"))
-        write_line("al_create_bitmap %d %d -> %p", w, h, static_cast<void *>(b));
-    return b;
-}
-
-extern "C" ALLEGRO_TEXTLOG *al_open_native_text_log(const char *title, int flags)
-{
-    static auto next = real<ALLEGRO_TEXTLOG *(*)(const char *, int)>("al_open_native_text_log");
-    bool mine = from_program(CALLER);
-    if (mine && fails("al_open_native_text_log"))
-        return nullptr;
-    ALLEGRO_TEXTLOG *log = next(title, flags);
-    if (mine && traced("al_open_native_text_log"))
-        write_line("al_open_native_text_log %s %d -> %p", quoted(title).c_str(), flags, static_cast<void *>(log));
-    return log;
-}
+POINTER_CALL(void *, al_create_builtin_font, (void), (), "")
+POINTER_CALL(void *, al_load_font, (const char *path, int size, int flags), (path, size, flags), "")
+POINTER_CALL(void *, al_load_ttf_font, (const char *path, int size, int flags), (path, size, flags), "")
+POINTER_CALL(void *, al_load_sample, (const char *path), (path), "")
+POINTER_CALL(ALLEGRO_FILE *, al_fopen, (const char *path, const char *mode), (path, mode), "")
+POINTER_CALL(ALLEGRO_DISPLAY *, al_create_display, (int w, int h), (w, h), " %d %d", w, h)
+POINTER_CALL(ALLEGRO_BITMAP *, al_load_bitmap, (const char *path), (path), " %s", quoted(path).c_str())
+POINTER_CALL(ALLEGRO_BITMAP *, al_create_bitmap, (int w, int h), (w, h), " %d %d", w, h)
+POINTER_CALL(ALLEGRO_TEXTLOG *, al_open_native_text_log, (const char *title, int flags), (title, flags), " %s %d",
+             quoted(title).c_str(), flags)
 
 extern "C" int al_show_native_message_box(ALLEGRO_DISPLAY *display, const char *title, const char *heading,
                                           const char *text, const char *buttons, int flags)

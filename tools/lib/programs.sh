@@ -25,7 +25,7 @@ programs_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 programs_list="$programs_root/programs/programs.list"
 
 # The include, written anew when what it comes from changed: both lists and
-# their reader, compared by their content (a checksum kept beside the
+# their reader (with tools/lib/words.list), compared by their content (a checksum kept beside the
 # include), not by their dates, as a teacher's update unpacked from an
 # archive keeps the archive's old dates. A rerun with nothing changed reads
 # four small files and runs no CMake. A build folder nobody may write to
@@ -34,7 +34,7 @@ programs_read() {
     local folder="$programs_root/build/generated" include sum stamp="" scratch
     include="$folder/programs.sh"
     sum=$(cat "$programs_list" "$programs_root/programs/startup.list" "$programs_root/cmake/ProgramList.cmake" \
-        "$programs_root/cmake/Messages.cmake" 2>/dev/null | cksum)
+        "$programs_root/cmake/Messages.cmake" "$programs_root/tools/lib/words.list" 2>/dev/null | cksum)
     [ -f "$folder/programs.sh.sum" ] && read -r stamp <"$folder/programs.sh.sum"
     if [ -f "$include" ] && [ "$stamp" = "$sum" ]; then
         # shellcheck source=/dev/null # written by the list's reader
@@ -71,11 +71,9 @@ program_names() {
     [ ${#program_list[@]} -eq 0 ] || printf '%s\n' "${program_list[@]}"
 }
 
+# (The word is the reader's, from tools/lib/words.list.)
 program_count_word() {
-    local words=(zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen
-        sixteen seventeen eighteen nineteen twenty)
-    local count=${#program_list[@]}
-    if [ "$count" -le 20 ]; then echo "${words[$count]}"; else echo "$count"; fi
+    echo "$program_count_word"
 }
 
 program_known() {

@@ -18,3 +18,10 @@ usage_error() {
 help_asked() {
     [ "$1" = -h ] || [ "$1" = --help ]
 }
+# end_of_options <argument>: true for "--", which the caller then shifts;
+# refuses any other option (the command takes none there).
+end_of_options() {
+    [ "$1" != -- ] || return 0
+    case $1 in -*) usage_error unknown_option "$1" ;; esac
+    return 1
+}
