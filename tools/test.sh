@@ -56,8 +56,10 @@ done
 #               tools/: that command configures and builds
 #   tests       the test preset that picks its tests by their labels
 #   needs       the package groups it needs (lane_packages: those of every
-#               lane to run are installed before the first), and the
-#               variables that must name source archives, in capitals
+#               lane to run are installed before the first; "engines": every
+#               browser engine of tests/web/engines.list, or one by its
+#               name), and the variables that must name source archives, in
+#               capitals
 #   runner      the function below that runs it
 lane_table='
 test     | fast | test                             | test     | desktop                    | ctest_lane
@@ -65,7 +67,7 @@ sanitize |      | sanitize                         | sanitize | desktop         
 wayland  | fast | -                                | wayland  | desktop wayland            | wayland_lane
 allegro  |      | test, Allegro from the archive   | version  | desktop ALLEGRO_SOURCES    | ctest_lane
 windows  |      | tools/build-windows.sh           | windows  | desktop mingw wine ALLEGRO_SOURCES | windows_lane
-web      |      | tools/build-web.sh               | -        | desktop emscripten chromium firefox webkit npm ALLEGRO_SOURCES SDL_SOURCE | web_lane
+web      |      | tools/build-web.sh               | -        | desktop emscripten engines npm ALLEGRO_SOURCES SDL_SOURCE | web_lane
 web-assertions | | tools/build-web.sh --assertions | -     | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | web_assertions_lane
 '
 
@@ -85,13 +87,31 @@ lane_packages() {
     mingw) lane_needs+=(--no-recommends --for for_windows $windows_packages) ;;
     wine) lane_needs+=(--no-recommends --for for_windows_tests $wine_packages) ;;
     emscripten) lane_needs+=(--no-recommends --for for_web $web_packages) ;;
-    chromium) lane_needs+=(--no-recommends --for for_web_tests $browser_packages) ;;
-    firefox) lane_needs+=(--no-recommends --for for_web_tests_firefox $firefox_packages) ;;
-    webkit) lane_needs+=(--no-recommends --for for_web_tests_webkit $webkit_packages) ;;
     # The pages' tools and the web tests' driver come from npm.
     npm) command -v npm >/dev/null || lane_needs+=(--for for_web_tests_driver nodejs npm) ;;
-    *) echo "test.sh: no package group '$1'" >&2; exit 2 ;;
+    *)
+        local engine engines
+        engines=$(engines_among "$1")
+        [ -n "$engines" ] || { echo "test.sh: no package group '$1'" >&2; exit 2; }
+        for engine in $engines; do
+            engine_needs lane_needs "$engine"
+        done ;;
     esac
+}
+# engines_among <need ...>: the browser engines among a lane's needs.
+engines_among() {
+    local need engine all
+    all=" $(engine_names | tr '\n' ' ')"
+    for need in "$@"; do
+        case $need in
+        engines) echo "$all" ;;
+        [a-z]*)
+            case $all in
+            *" $need "*) echo "$need" ;;
+            *) ;;
+            esac ;;
+        esac
+    done | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' '
 }
 
 # Each test program starts an X server of its own, so they run side by side.
@@ -136,6 +156,21 @@ ctest_step() {
     else
         echo "0 1" >>"$lane_counts"
     fi
+    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return $code
+}
+# node_test_step <command ...>: a command that runs node:test's tests, whose
+# reporter ends each run with its counts ("ℹ pass N", "ℹ fail N", "ℹ
+# cancelled N"): a cancelled test counts as failed; a failing status with
+# no failure counted counts as one.
+node_test_step() {
+    local log code=0 counts
+    log=$(mktemp "$scratch/step-XXXXXX")
+    "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
+    counts=$(awk '$1 == "ℹ" && $2 == "pass" { p += $3 } $1 == "ℹ" && ($2 == "fail" || $2 == "cancelled") { f += $3 }
+                  END { print p + 0, f + 0 }' "$log")
+    [ $code -eq 0 ] || [ "${counts#* }" -gt 0 ] || counts="${counts% *} 1"
+    echo "$counts" >>"$lane_counts"
     [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
     return $code
 }
@@ -199,7 +234,7 @@ web_lane() {
     # Every entry of the Asyncify list matched a function in some link.
     check_step "$root/tests/check_asyncify.sh" "$root/build/web-build/programs-build.log" \
         "$root/common/web/asyncify_only.json" || code=1
-    check_step "$root/tests/web/run.sh" || code=1
+    node_test_step "$root/tests/web/run.sh" || code=1
     return $code
 }
 # web_assertions_lane: the same programs relinked with Emscripten's runtime
@@ -208,7 +243,7 @@ web_lane() {
 # the programs' own, not an engine's.
 web_assertions_lane() {
     build_step "$root/tools/build-web.sh" --assertions "$newest" "$SDL_SOURCE" || return 1
-    check_step env LESSONS_WEB_SITE="$root/build/web-assertions" LESSONS_WEB_ENGINES=chromium "$root/tests/web/run.sh"
+    node_test_step env LESSONS_WEB_SITE="$root/build/web-assertions" LESSONS_WEB_ENGINES=chromium "$root/tests/web/run.sh"
 }
 
 # --- Running a lane ----------------------------------------------------------

@@ -58,6 +58,21 @@ message() {
 say() {
     message "$@" >&2
 }
+# joined <and|or> <word ...>: the words as a sentence lists them, "a, b and
+# c" ("a, b et c" in French).
+joined() {
+    local joint
+    joint=$(message "list_$1")
+    shift
+    local out=$1
+    [ $# -gt 0 ] && shift
+    while [ $# -gt 1 ]; do
+        out+=", $1"
+        shift
+    done
+    [ $# -eq 0 ] || out+=" $joint $1"
+    printf '%s\n' "$out"
+}
 
 # --- Usage, for every command ---------------------------------------------
 # A refusal: the command's name, then what is wrong.
@@ -67,6 +82,11 @@ en[unknown_option]="unknown option '%s'"
 fr[unknown_option]="option inconnue « %s »"
 en[unexpected_argument]="unexpected argument '%s'"
 fr[unexpected_argument]="argument en trop « %s »"
+# The last joint of a list (joined).
+en[list_and]="and"
+fr[list_and]="et"
+en[list_or]="or"
+fr[list_or]="ou"
 
 # --- tools/run.sh -----------------------------------------------------------
 en[usage_run]="usage: tools/run.sh [program]   (sprite_bounce when none is named)
@@ -171,12 +191,11 @@ en[for_wayland_tests]="the Wayland tests and the gallery (mutter, openbox)"
 fr[for_wayland_tests]="les tests sous Wayland et la galerie (mutter, openbox)"
 en[for_windows_tests]="the Windows tests (Wine)"
 fr[for_windows_tests]="les tests sous Windows (Wine)"
-en[for_web_tests]="the web tests (a headless browser)"
-fr[for_web_tests]="les tests des pages web (un navigateur sans écran)"
-en[for_web_tests_firefox]="the web tests in Firefox (and a virtual X server)"
-fr[for_web_tests_firefox]="les tests des pages web dans Firefox (et un serveur X virtuel)"
-en[for_web_tests_webkit]="the web tests in WebKitGTK (and a virtual X server)"
-fr[for_web_tests_webkit]="les tests des pages web dans WebKitGTK (et un serveur X virtuel)"
+# An engine of tests/web/engines.list, by its name.
+en[for_web_tests_in]="the web tests in %s"
+fr[for_web_tests_in]="les tests des pages web dans %s"
+en[for_web_tests_in_xvfb]="the web tests in %s (and a virtual X server)"
+fr[for_web_tests_in_xvfb]="les tests des pages web dans %s (et un serveur X virtuel)"
 en[for_web_tests_driver]="the web tests (their driver, from npm)"
 fr[for_web_tests_driver]="les tests des pages web (leur pilote, de npm)"
 
@@ -376,8 +395,12 @@ en[web_tests_engine]="== Web tests in %s"
 fr[web_tests_engine]="== Tests web dans %s"
 en[web_tests_engine_time]="   %s: %s s"
 fr[web_tests_engine_time]="   %s : %s s"
-en[web_tests_unknown_engine]="unknown browser engine '%s' (chromium, firefox or webkit)"
-fr[web_tests_unknown_engine]="moteur de navigateur inconnu « %s » (chromium, firefox ou webkit)"
+en[web_tests_unknown_engine]="unknown browser engine '%s' (%s)"
+fr[web_tests_unknown_engine]="moteur de navigateur inconnu « %s » (%s)"
+en[web_tests_unknown_case]="FAIL: no web case named %s; the cases: %s"
+fr[web_tests_unknown_case]="ÉCHEC : aucun cas web nommé %s ; les cas : %s"
+en[web_tests_driver_unpinned]="%s, the driver of %s (tests/web/engines.list), has no version in tests/web/package.json"
+fr[web_tests_driver_unpinned]="%s, le pilote de %s (tests/web/engines.list), n'a pas de version dans tests/web/package.json"
 
 # --- tools/lib/programs.sh (the list's one reader is CMake's) ---------------
 en[for_list]="reading programs/programs.list (CMake)"
