@@ -24,16 +24,20 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
 # virtual screen.
 export XVFB_SCREEN=1920x1200x24
-site=$(realpath -m "${LESSONS_WEB_SITE:-$root/build/web}")
-[ -f "$site/index.html" ] || { say web_tests_no_build "$site"; exit 2; }
-# The engines: those LESSONS_WEB_ENGINES names, or every one of the table.
+# The engines: those LESSONS_WEB_ENGINES names, or every one of the table,
+# each known (engine_read says which are).
 engines=${LESSONS_WEB_ENGINES:-$(engine_names | tr '\n' ' ')}
+for engine in $engines; do
+    engine_read "$engine"
+done
 # The cases named, each known: a case is an "async <name>() {" of a file
 # of cases.
 known=$(sed -n 's/^  async \([A-Za-z0-9_]*\)() {$/\1/p' "$root"/tests/web/*.test.mjs)
 for name in "$@"; do
-    grep -qx -- "$name" <<<"$known" || { say web_tests_unknown_case "$name" "$(tr '\n' ' ' <<<"$known")"; exit 2; }
+    grep -qx -- "$name" <<<"$known" || { say web_tests_unknown_case "$name" "$(paste -sd ' ' <<<"$known")"; exit 2; }
 done
+site=$(realpath -m "${LESSONS_WEB_SITE:-$root/build/web}")
+[ -f "$site/index.html" ] || { say web_tests_no_build "$site"; exit 2; }
 needs=()
 for engine in $engines; do
     engine_needs needs "$engine"
