@@ -240,6 +240,7 @@ plain|bench/web/bench.sh|--help
 plain|tools/run.sh|nope
 plain|tools/gallery.sh|nope
 plain|tools/program.sh|remove nope
+plain|tests/web/run.sh|nope
 here|tools/build-web.sh|allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
 here|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz SDL2-2.30.12.tar.gz
 here|tools/build-windows.sh|allegro-5.2.11.3.tar.gz

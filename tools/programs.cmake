@@ -11,7 +11,7 @@
 #       pictures in docs/, (with BIN_DIR) its built binary, (with TEST_DIR,
 #       the build's tests folder) its test program_<name>, and, for a lesson
 #       with tests of its own (tests/<name>_test.cpp), that test in
-#       tests/CMakeLists.txt and its case in tests/web/web_test.mjs
+#       tests/CMakeLists.txt and its case in tests/web/lessons.test.mjs
 #   cmake -DSTARTUP_OF=<name> -P tools/programs.cmake
 #       only that program's start-up steps against programs/startup.list
 cmake_minimum_required(VERSION 3.21)
@@ -162,15 +162,15 @@ function(check_program_tests name)
       add_problem("${name}: tests/${name}_test.cpp is not built: tests/CMakeLists.txt has no desktop_test(${name}_test)"
                   "${name} : tests/${name}_test.cpp n'est pas construit : tests/CMakeLists.txt n'a pas de desktop_test(${name}_test)")
     endif()
-    # A case is a method of the web tests' object of cases.
-    file(READ "${root}/tests/web/web_test.mjs" text)
-    string(FIND "${text}" "\nconst cases = {" at)
+    # A case is a method of the object of cases of the lessons' web tests.
+    file(READ "${root}/tests/web/lessons.test.mjs" text)
+    string(FIND "${text}" "\ncases({" at)
     if(at GREATER -1)
       string(SUBSTRING "${text}" ${at} -1 text)
     endif()
     if(at LESS 0 OR NOT text MATCHES "\n  async ${name}\\(\\)")
-      add_problem("${name}: no web case in tests/web/web_test.mjs (async ${name}() among its cases)"
-                  "${name} : aucun cas web dans tests/web/web_test.mjs (async ${name}() parmi ses cas)")
+      add_problem("${name}: no web case in tests/web/lessons.test.mjs (async ${name}() among its cases)"
+                  "${name} : aucun cas web dans tests/web/lessons.test.mjs (async ${name}() parmi ses cas)")
     endif()
   endif()
   set(problems "${problems}" PARENT_SCOPE)

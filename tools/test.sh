@@ -14,13 +14,15 @@
 #   tools/test.sh --fast        the lanes marked fast: the normal build, then
 #                               the Wayland tests
 #
-# The lanes are the table below: what each configures (a preset of
-# CMakePresets.json, which holds every build and sanitizer setting), which
-# tests it runs (a test preset there, which holds the label filter), what it
-# needs, and the function that runs it. Each lane ends with its time and one
-# line "N passed, N failed"; a step that fails before its tests can run (a
-# configure, a build) counts as one failure. The status is 0 when every lane
-# passed.
+# The lanes are the table below, one row a lane: what each configures (a
+# preset of CMakePresets.json, which holds every build and sanitizer
+# setting, or a command of tools/), which tests it runs (a test preset
+# there, which holds the label filter, or the pages of a web build), what
+# it needs, what it says, and the function that runs it, which reads its
+# row. Adding a lane is a row, its runner and its message (test_lane_<lane>
+# in messages.sh). Each lane ends with its time and one line "N passed, N
+# failed"; a step that fails before its tests can run (a configure, a
+# build) counts as one failure. The status is 0 when every lane passed.
 #
 # Ctrl-C (or a TERM to this script alone) stops the lane that runs, and
 # everything it started, at once; the status is then 130 (143 for TERM).
@@ -47,26 +49,38 @@ for argument in "$@"; do
     esac
 done
 
-# The lanes, in the order they run, one a line; fields between "|":
-#   lane        its name in what it prints; "allegro" is one lane for each
-#               archive of ALLEGRO_SOURCES, named after the archive
+# The lanes, in the order they run, one a line; fields between "|". A word
+# "$name" of a field is that variable's value, as one word: $newest, the
+# newest archive of ALLEGRO_SOURCES; $archive, the archive of a lane run
+# for each; $engines, the names of the lane's browser engines; "-" is no
+# word.
+#   lane        its name in what it prints; its message, test_lane_<lane>
+#               in messages.sh ("-" as "_"), says what it does
 #   fast        "fast": --fast runs it too
-#   configures  the configure preset of its build, and what the lane adds to
-#               it; "-": it tests the build of a lane before it; a command of
-#               tools/: that command configures and builds
-#   tests       the test preset that picks its tests by their labels
+#   each        a variable that lists archives: the lane runs once for each,
+#               named after it ($archive); "-": once
+#   configures  the build it tests: a configure preset and what the lane
+#               adds to it (an Allegro archive); a folder of build/ that a
+#               lane before it made; or a command of tools/ that configures
+#               and builds, and its arguments
+#   tests       the test preset that picks its tests by their labels (and
+#               the build it runs them in, when not the lane's own); or the
+#               folder of the web pages it tests
 #   needs       the package groups it needs (lane_packages: those of every
-#               lane to run are installed before the first), and the
-#               variables that must name source archives, in capitals
+#               lane to run are installed before the first; "engines": every
+#               browser engine of tests/web/engines.list, or one by its
+#               name: the lane's engines), and the variables that must name
+#               source archives, in capitals
+#   says        what its message is filled with
 #   runner      the function below that runs it
 lane_table='
-test     | fast | test                             | test     | desktop npm                | ctest_lane
-sanitize |      | sanitize                         | sanitize | desktop                    | ctest_lane
-wayland  | fast | -                                | wayland  | desktop wayland            | wayland_lane
-allegro  |      | test, Allegro from the archive   | version  | desktop ALLEGRO_SOURCES    | ctest_lane
-windows  |      | tools/build-windows.sh           | windows  | desktop mingw wine ALLEGRO_SOURCES | windows_lane
-web      |      | tools/build-web.sh               | -        | desktop emscripten chromium firefox webkit npm ALLEGRO_SOURCES SDL_SOURCE | web_lane
-web-assertions | | tools/build-web.sh --assertions | -     | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | web_assertions_lane
+test           | fast | -               | test                                                | test                 | desktop npm                                                | -                            | ctest_lane
+sanitize       | -    | -               | sanitize                                            | sanitize             | desktop                                                    | -                            | ctest_lane
+wayland        | fast | -               | build/test                                          | wayland              | desktop wayland                                            | -                            | wayland_lane
+allegro        | -    | ALLEGRO_SOURCES | test $archive                                       | version              | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
+windows        | -    | -               | tools/build-windows.sh $newest                      | windows build/test   | desktop mingw wine ALLEGRO_SOURCES                         | $newest                      | windows_lane
+web            | -    | -               | tools/build-web.sh $newest $SDL_SOURCE              | build/web            | desktop emscripten engines npm ALLEGRO_SOURCES SDL_SOURCE  | $newest $SDL_SOURCE $engines | web_lane
+web-assertions | -    | -               | tools/build-web.sh --assertions $newest $SDL_SOURCE | build/web-assertions | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | $engines                     | web_assertions_lane
 '
 
 # lane_packages <group>: need_packages's arguments for one group of a
@@ -85,13 +99,31 @@ lane_packages() {
     mingw) lane_needs+=(--no-recommends --for for_windows $windows_packages) ;;
     wine) lane_needs+=(--no-recommends --for for_windows_tests $wine_packages) ;;
     emscripten) lane_needs+=(--no-recommends --for for_web $web_packages) ;;
-    chromium) lane_needs+=(--no-recommends --for for_web_tests $browser_packages) ;;
-    firefox) lane_needs+=(--no-recommends --for for_web_tests_firefox $firefox_packages) ;;
-    webkit) lane_needs+=(--no-recommends --for for_web_tests_webkit $webkit_packages) ;;
     # The pages' tools and the web tests' driver come from npm.
     npm) command -v npm >/dev/null || lane_needs+=(--for for_web_tests_driver nodejs npm) ;;
-    *) echo "test.sh: no package group '$1'" >&2; exit 2 ;;
+    *)
+        local engine engines
+        engines=$(engines_among "$1")
+        [ -n "$engines" ] || { echo "test.sh: no package group '$1'" >&2; exit 2; }
+        for engine in $engines; do
+            engine_needs lane_needs "$engine"
+        done ;;
     esac
+}
+# engines_among <need ...>: the browser engines among a lane's needs.
+engines_among() {
+    local need engine all
+    all=" $(engine_names | tr '\n' ' ')"
+    for need in "$@"; do
+        case $need in
+        engines) echo "$all" ;;
+        [a-z]*)
+            case $all in
+            *" $need "*) echo "$need" ;;
+            *) ;;
+            esac ;;
+        esac
+    done | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' '
 }
 
 # Each test program starts an X server of its own, so they run side by side.
@@ -139,6 +171,21 @@ ctest_step() {
     [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
     return $code
 }
+# node_test_step <command ...>: a command that runs node:test's tests, whose
+# reporter ends each run with its counts ("ℹ pass N", "ℹ fail N", "ℹ
+# cancelled N"): a cancelled test counts as failed; a failing status with
+# no failure counted counts as one.
+node_test_step() {
+    local log code=0 counts
+    log=$(mktemp "$scratch/step-XXXXXX")
+    "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
+    counts=$(awk '$1 == "ℹ" && $2 == "pass" { p += $3 } $1 == "ℹ" && ($2 == "fail" || $2 == "cancelled") { f += $3 }
+                  END { print p + 0, f + 0 }' "$log")
+    [ $code -eq 0 ] || [ "${counts#* }" -gt 0 ] || counts="${counts% *} 1"
+    echo "$counts" >>"$lane_counts"
+    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return $code
+}
 # check_step <command ...>: a command that writes "ok ..." for each check
 # that passed and "FAIL..." for each that failed; a failing status with no
 # failure written counts as one.
@@ -156,14 +203,16 @@ check_step() {
 
 # --- The runners -------------------------------------------------------------
 # Each runs in a subshell of its own, in the project's folder (ctest reads
-# the presets there).
+# the presets there), and reads its row: $lane, its name; the arrays
+# configures and tests, the words of its fields; $lane_engines, its browser
+# engines.
 
-# ctest_lane <lane> <configure preset> <test preset> [Allegro archive]: a
-# build of a configure preset and the tests of a test preset on it. With an
+# ctest_lane: a build of a configure preset (configures: the preset, and an
+# Allegro archive or none) and the tests of a test preset on it. With an
 # archive, the build is the preset's with Allegro built from that archive,
 # in a folder of its own.
 ctest_lane() {
-    local lane=$1 preset=$2 tests=$3 archive=${4:-}
+    local preset=${configures[0]} archive=${configures[1]:-}
     local dir="$root/build/$preset" extra=() quiet=""
     if [ -n "$archive" ]; then
         dir="$root/build/version-$lane"
@@ -172,43 +221,54 @@ ctest_lane() {
     fi
     build_step configure_build "$dir" --preset "$preset" "${extra[@]}" || return 1
     build_step $quiet cmake --build "$dir" -j "$(nproc)" || return 1
-    ctest_step ctest --preset "$tests" --test-dir "$dir" -j "$jobs"
+    ctest_step ctest --preset "${tests[0]}" --test-dir "$dir" -j "$jobs"
 }
-# wayland_lane <lane> <-> <test preset>: the normal build's Wayland tests,
-# inside a private GNOME compositor, stopped when the lane ends.
+# wayland_lane: the Wayland tests of a build a lane before made
+# (configures: its folder), inside a private GNOME compositor, stopped when
+# the lane ends.
 wayland_lane() {
     . "$root/tools/lib/wayland.sh"
     ctest_step env "${wayland_env[@]}" LESSONS_TEST_DISPLAY=current \
-        ctest --preset "$3" --test-dir "$root/build/test"
+        ctest --preset "${tests[0]}" --test-dir "$root/${configures[0]}"
 }
-# windows_lane: the Windows build from the newest archive, the checks of its
-# executables and zip, and their tests under Wine (tests/windows/run.sh runs
-# the test preset of the table, "windows", in the normal build).
+# windows_lane: the Windows build (configures: its command), the checks of
+# its executables and zip, and their tests under Wine (tests/windows/run.sh
+# runs the test preset of tests in the build it names); then, nothing left
+# of its Wine server (run.sh removes the server's folder when it stops it).
 windows_lane() {
-    build_step "$root/tools/build-windows.sh" "$newest" || return 1
-    local code=0
+    build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
+    local code=0 wine_folder
     check_step bash "$root/tests/check_windows.sh" "$root/build/windows" || code=1
-    ctest_step "$root/tests/windows/run.sh" || code=1
+    ctest_step "$root/tests/windows/run.sh" "${tests[0]}" "$root/${tests[1]}" || code=1
+    wine_folder=$(wine_server_folder "$root/build/windows/wine-prefix")
+    if [ -n "$wine_folder" ] && [ -e "$wine_folder" ]; then
+        say test_wine_left "$wine_folder"
+        echo "0 1" >>"$lane_counts"
+        code=1
+    fi
     return $code
 }
-# web_lane: the web build from the newest archive and SDL_SOURCE, the check
-# of its Asyncify list, and its pages' tests.
+# web_lane: the web build (configures: its command), the check of its
+# Asyncify list, and its pages' tests (tests: their folder) in the lane's
+# engines.
 web_lane() {
-    build_step "$root/tools/build-web.sh" "$newest" "$SDL_SOURCE" || return 1
+    build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
     local code=0
     # Every entry of the Asyncify list matched a function in some link.
     check_step "$root/tests/check_asyncify.sh" "$root/build/web-build/programs-build.log" \
         "$root/common/web/asyncify_only.json" || code=1
-    check_step "$root/tests/web/run.sh" || code=1
+    node_test_step env LESSONS_WEB_SITE="$root/${tests[0]}" LESSONS_WEB_ENGINES="$lane_engines" \
+        "$root/tests/web/run.sh" || code=1
     return $code
 }
 # web_assertions_lane: the same programs relinked with Emscripten's runtime
 # checks (the libraries and objects of the web lane are kept; only the links
-# run again), their pages tested in one engine: what the checks catch is
-# the programs' own, not an engine's.
+# run again), their pages tested in the lane's engine (one is enough: what
+# the checks catch is the programs' own, not an engine's).
 web_assertions_lane() {
-    build_step "$root/tools/build-web.sh" --assertions "$newest" "$SDL_SOURCE" || return 1
-    check_step env LESSONS_WEB_SITE="$root/build/web-assertions" LESSONS_WEB_ENGINES=chromium "$root/tests/web/run.sh"
+    build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
+    node_test_step env LESSONS_WEB_SITE="$root/${tests[0]}" LESSONS_WEB_ENGINES="$lane_engines" \
+        "$root/tests/web/run.sh"
 }
 
 # --- Running a lane ----------------------------------------------------------
@@ -220,7 +280,6 @@ x_servers_record
 status=0
 lane_pid=""
 summary=()
-windows_ran=""
 
 # stop_lane <signal>: sends the signal to the running lane's process group
 # (its runner, ctest, the test programs and what they started), waits until
@@ -306,12 +365,29 @@ lane_skipped() {
     done
     echo "$missing"
 }
+# lane_words <array> <field>: the words of a field of the table into the
+# array, each "$name" as that variable's value (one word, blanks and all),
+# "-" as none.
+lane_words() {
+    local -n words=$1
+    local word all
+    read -ra all <<<"$2"
+    words=()
+    for word in "${all[@]}"; do
+        case $word in
+        -) ;;
+        \$*) word=${word#\$}; words+=("${!word:-}") ;;
+        *) words+=("$word") ;;
+        esac
+    done
+}
 
 # Every package of every lane this run will run, asked for at once.
-while IFS='|' read -r lane lane_fast configures tests needs runner; do
-    lane=$(echo $lane)
+while IFS='|' read -r lane lane_fast each configures_field tests_field needs says runner; do
+    read -r lane <<<"$lane"
     [ -n "$lane" ] || continue
-    [ -z "$fast" ] || [ "$(echo $lane_fast)" = fast ] || continue
+    read -r lane_fast <<<"$lane_fast"
+    [ -z "$fast" ] || [ "$lane_fast" = fast ] || continue
     [ -z "$(lane_skipped "$needs")" ] || continue
     for need in $needs; do
         case $need in [a-z]*) lane_packages "$need" ;; esac
@@ -319,13 +395,13 @@ while IFS='|' read -r lane lane_fast configures tests needs runner; do
 done <<<"$lane_table"
 [ ${#lane_needs[@]} -eq 0 ] || need_packages "${lane_needs[@]}"
 
-while IFS='|' read -r lane lane_fast configures tests needs runner; do
-    lane=$(echo $lane)
+while IFS='|' read -r lane lane_fast each configures_field tests_field needs says runner; do
+    read -r lane <<<"$lane"
     [ -n "$lane" ] || continue
-    [ -z "$fast" ] || [ "$(echo $lane_fast)" = fast ] || continue
-    tests=$(echo $tests)
-    runner=$(echo $runner)
-    configures=$(echo $configures)
+    read -r lane_fast <<<"$lane_fast"
+    [ -z "$fast" ] || [ "$lane_fast" = fast ] || continue
+    read -r each <<<"$each"
+    read -r runner <<<"$runner"
     missing=$(lane_skipped "$needs")
     if [ -n "$missing" ]; then
         message test_lane_skipped "$lane" "$missing"
@@ -333,21 +409,25 @@ while IFS='|' read -r lane lane_fast configures tests needs runner; do
         summary+=("$(message test_summary_row "$lane" 0 "$(message test_lane_counts 0 0)")")
         continue
     fi
-    case $lane in
-    allegro)
-        for archive in $ALLEGRO_SOURCES; do
+    # shellcheck disable=SC2086 # one need a word
+    lane_engines=$(engines_among $needs)
+    engines=""
+    # shellcheck disable=SC2086 # one engine a word
+    [ -z "$lane_engines" ] || engines=$(engine_list and $lane_engines)
+    # The lane, or one for each archive, named after it.
+    runs=("$lane")
+    [ "$each" = - ] || read -ra runs <<<"${!each}"
+    for archive in "${runs[@]}"; do
+        name=$lane
+        if [ "$each" != - ]; then
             name=$(basename "$archive")
             name=${name%.tar.gz}
-            run_lane "$name" "$(message test_lane_allegro "$archive")" \
-                $runner "$name" "${configures%%,*}" "$tests" "$archive"
-        done ;;
-    windows)
-        windows_ran=yes
-        run_lane "$lane" "$(message test_lane_windows "$newest")" $runner "$lane" - "$tests" ;;
-    web) run_lane "$lane" "$(message test_lane_web "$newest" "$SDL_SOURCE")" $runner "$lane" - "$tests" ;;
-    web-assertions) run_lane "$lane" "$(message test_lane_web_assertions)" $runner "$lane" - "$tests" ;;
-    *) run_lane "$lane" "$(message "test_lane_$lane")" $runner "$lane" "$configures" "$tests" ;;
-    esac
+        fi
+        lane_words configures "$configures_field"
+        lane_words tests "$tests_field"
+        lane_words said "$says"
+        run_lane "$name" "$(message "test_lane_${lane//-/_}" "${said[@]}")" "$runner"
+    done
 done <<<"$lane_table"
 
 message test_summary
@@ -363,13 +443,4 @@ while read -r state lock; do
     esac
     status=1
 done < <(x_servers_left)
-# Nor the folder of the Windows tests' Wine server (tests/windows/run.sh
-# removes it when it stops the server).
-if [ -n "$windows_ran" ]; then
-    wine_folder=$(wine_server_folder "$root/build/windows/wine-prefix")
-    if [ -n "$wine_folder" ] && [ -e "$wine_folder" ]; then
-        say test_wine_left "$wine_folder"
-        status=1
-    fi
-fi
 exit $status

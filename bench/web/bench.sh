@@ -10,7 +10,7 @@
 #
 #   bench/web/bench.sh [--runs N] [allegro source archive] [SDL2 source archive]
 #                      (defaults: 10 runs, $ALLEGRO_SOURCE and $SDL_SOURCE)
-#   LESSONS_WEB_ENGINES="firefox" bench/web/bench.sh ...   (some engines; default all three)
+#   LESSONS_WEB_ENGINES="firefox" bench/web/bench.sh ...   (some engines; default all)
 set -euo pipefail
 . "$(dirname "$0")/../../tools/lib/command.sh"
 command_start usage_bench_web "$@"
@@ -32,15 +32,14 @@ done
 [ ${#archives[@]} -le 2 ] || usage_error two_archives_at_most "${archives[*]}"
 [ -n "${archives[0]:-${ALLEGRO_SOURCE:-}}" ] && [ -n "${archives[1]:-${SDL_SOURCE:-}}" ] ||
     usage_error name_two_archives
-engines=${LESSONS_WEB_ENGINES:-chromium firefox webkit}
+# The engines: those LESSONS_WEB_ENGINES names, or every one of
+# tests/web/engines.list.
+engines=${LESSONS_WEB_ENGINES:-$(engine_names | tr '\n' ' ')}
 packages=""
 for engine in $engines; do
-    case $engine in
-        chromium) packages+=" $browser_packages" ;;
-        firefox) packages+=" $firefox_packages" ;;
-        webkit) packages+=" $webkit_packages" ;;
-        *) say web_tests_unknown_engine "$engine"; exit 2 ;;
-    esac
+    engine_read "$engine"
+    packages+=" $engine_packages"
+    [ "$engine_screen" != xvfb ] || packages+=" xvfb"
 done
 
 # The pages, as the web build makes them (it checks the archives and asks
@@ -76,7 +75,10 @@ if [ "$(id -u)" -ne 0 ] && [[ " $engines " == *" chromium "* ]]; then
     fi
 fi
 export XVFB_SCREEN=1920x1200x24
-[[ " $engines " != *" firefox "* && " $engines " != *" webkit "* ]] || . "$root/tools/lib/xvfb.sh"
+for engine in $engines; do
+    engine_read "$engine"
+    [ "$engine_screen" != xvfb ] || [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
+done
 
 # A ratio of two figures, with two decimals, and whether it is within its
 # target.
@@ -89,13 +91,8 @@ within() {
 
 message bench_web_title "$runs"
 for engine in $engines; do
-    case $engine in
-        chromium) browser=$(command -v chromium) ;;
-        firefox) browser=$(command -v firefox-esr) ;;
-        webkit) browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1) ;;
-    esac
-    figures=$(LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$browser \
-        LESSONS_WEBDRIVER=$(command -v WebKitWebDriver || true) \
+    figures=$(LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine \
+        LESSONS_BROWSER=$(engine_executable "$engine") \
         node "$root/bench/web/web_bench.mjs" "$site" "$peer" "$runs")
     message bench_web_engine "$engine"
     printf '  %-14s %10s %10s %10s %6s %12s\n' "$(message weight_page)" "$(message bench_web_median)" \

@@ -1,5 +1,5 @@
 // The page-only texts: the page generator (make_pages.mjs) puts them on the
-// lessons' pages, and the web tests (tests/web/web_test.mjs) expect them
+// lessons' pages, and the web tests (tests/web/lesson.mjs) expect them
 // there; both import them from here.
 //
 // The list's texts (programs/programs.list) are the desktop's. Where a page

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Tests the web build that tools/build-web.sh left in build/web: serves the
 # folder on 127.0.0.1 only and opens each lesson's page in each browser
-# engine, headless, driven by puppeteer-core from npm (no browser download):
-# Debian's Chromium through its DevTools protocol, Debian's Firefox ESR
-# through WebDriver BiDi, and Debian's WebKitGTK (Safari's engine: its
-# MiniBrowser) through its WebDriver by selenium-webdriver; these two under a
-# private virtual X server (Xvfb): Firefox has no WebGL without one, WebKitGTK
-# no headless mode. Stops everything it started.
+# engine of tests/web/engines.list, headless, each driven as its line says
+# from npm (no browser download): Debian's Chromium through its DevTools
+# protocol and Debian's Firefox ESR through WebDriver BiDi by
+# puppeteer-core, Debian's WebKitGTK (Safari's engine: its MiniBrowser)
+# through its WebDriver by selenium-webdriver; the last two under a private
+# virtual X server (Xvfb): Firefox has no WebGL without one, WebKitGTK no
+# headless mode. The cases are node:test's tests (tests/web/*.test.mjs);
+# its reporter ends each engine's run with its counts ("pass", "fail",
+# "skipped"). Stops everything it started.
 #
 #   tests/web/run.sh [case ...]      (after tools/build-web.sh)
-#   LESSONS_WEB_ENGINES="firefox" tests/web/run.sh    (some engines; default all three)
+#   LESSONS_WEB_ENGINES="firefox" tests/web/run.sh    (some engines; default all)
 #   LESSONS_WEB_SITE=build/web-assertions tests/web/run.sh
 #                                    (another build's pages; default build/web)
 set -euo pipefail
@@ -21,18 +24,29 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # The pages are tried at up to 1920 x 1080: WebKitGTK's window must fit the
 # virtual screen.
 export XVFB_SCREEN=1920x1200x24
+# The engines: those LESSONS_WEB_ENGINES names, or every one of the table,
+# each known (engine_read says which are).
+engines=${LESSONS_WEB_ENGINES:-$(engine_names | tr '\n' ' ')}
+for engine in $engines; do
+    engine_read "$engine"
+done
+# The cases named, each known: a case is an "async <name>() {" of a file
+# of cases.
+known=$(sed -n 's/^  async \([A-Za-z0-9_]*\)() {$/\1/p' "$root"/tests/web/*.test.mjs)
+for name in "$@"; do
+    grep -qx -- "$name" <<<"$known" || { say web_tests_unknown_case "$name" "$(paste -sd ' ' <<<"$known")"; exit 2; }
+done
 site=$(realpath -m "${LESSONS_WEB_SITE:-$root/build/web}")
 [ -f "$site/index.html" ] || { say web_tests_no_build "$site"; exit 2; }
-engines=${LESSONS_WEB_ENGINES:-chromium firefox webkit}
+needs=()
 for engine in $engines; do
-    case $engine in
-        chromium) need_packages --no-recommends --for for_web_tests $browser_packages ;;
-        firefox) need_packages --no-recommends --for for_web_tests_firefox $firefox_packages ;;
-        webkit) need_packages --no-recommends --for for_web_tests_webkit $webkit_packages ;;
-        *) say web_tests_unknown_engine "$engine"; exit 2 ;;
-    esac
+    engine_needs needs "$engine"
+    # Its driver, at the version package.json holds.
+    driver=${engine_driver%% *}
+    grep -q "\"$driver\":" "$root/tests/web/package.json" || { say web_tests_driver_unpinned "$driver" "$engine"; exit 2; }
 done
-command -v npm >/dev/null || need_packages --for for_web_tests_driver nodejs npm
+command -v npm >/dev/null || needs+=(--for for_web_tests_driver nodejs npm)
+need_packages "${needs[@]}"
 
 modules="$root/build/web-test"
 mkdir -p "$modules"
@@ -57,22 +71,12 @@ status=0
 for engine in $engines; do
     say web_tests_engine "$engine"
     start=$SECONDS
-    case $engine in
-        chromium) browser=$(command -v chromium) ;;
-        firefox)
-            browser=$(command -v firefox-esr)
-            # Once, for every engine that needs it: a private X server.
-            [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
-            ;;
-        webkit)
-            browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1)
-            [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
-            ;;
-    esac
+    engine_read "$engine"
+    # Once, for every engine that needs it: a private X server.
+    [ "$engine_screen" != xvfb ] || [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
     LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
-    LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$browser \
-        LESSONS_WEBDRIVER=$(command -v WebKitWebDriver || true) \
-        node "$root/tests/web/web_test.mjs" "$site" "$@" || status=1
+    LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$(engine_executable "$engine") \
+        node --test-reporter=spec "$root/tests/web/all_cases.mjs" "$site" "$@" || status=1
     say web_tests_engine_time "$engine" $((SECONDS - start))
 done
 exit $status

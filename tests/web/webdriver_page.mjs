@@ -1,9 +1,9 @@
 // The web tests' way into an engine that only W3C WebDriver drives
 // (WebKitGTK, Safari's engine, through its WebKitWebDriver): the few calls
-// of puppeteer's Page that tests/web/web_test.mjs makes, done with
-// selenium-webdriver from npm. What WebDriver has no way to do (touch
+// of puppeteer's Page that the web tests (tests/web/lesson.mjs) make, done
+// with selenium-webdriver from npm. What WebDriver has no way to do (touch
 // emulation, preload scripts, page-error and network events) is left out,
-// and web_test.mjs says which cases that leaves out.
+// and the web tests say which cases that leaves out.
 //
 // One browser session serves every page a run opens, one after the other:
 // a new page is the same window, and closing a page leaves it blank.

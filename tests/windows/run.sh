@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Runs the Windows programs of the zip that tools/build-windows.sh made,
 # unpacked as a learner would, under Wine, and tests them as the Linux
-# programs are tested: windows_test of the normal test build (build/test), in a private
-# virtual X server, with a private Wine prefix inside build/ and one Wine
-# server kept for the whole run. Stops everything it started.
+# programs are tested: the tests of a test preset (its label filter picks
+# windows_test) in a test build, in a private virtual X server, with a
+# private Wine prefix inside build/ and one Wine server kept for the whole
+# run. Stops everything it started.
 #
-#   tests/windows/run.sh      (after tools/build-windows.sh and the test build)
+#   tests/windows/run.sh <test preset> <test build>
+#       (after tools/build-windows.sh and that build; tools/test.sh's
+#       windows lane runs "tests/windows/run.sh windows build/test")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tools/lib/messages.sh"
 . "$root/tools/lib/packages.sh"
 . "$root/tools/lib/archive.sh"
+[ $# -eq 2 ] || { say usage_windows_tests; exit 2; }
+preset=$1
+tests=$(realpath -m "$2")
 need_packages --no-recommends --for for_windows_tests $wine_packages
 
 zip="$root/build/windows/allegro-lessons-windows.zip"
-tests="$root/build/test"
 [ -x "$tests/bin/windows_test" ] || { say test_no_test_build "$tests"; exit 2; }
 [ -f "$zip" ] || { say test_no_windows_build "$root/build/windows"; exit 2; }
 
@@ -63,7 +68,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >"$root/build/windows/wineboot.log" 2>&1 ||
         { cat "$root/build/windows/wineboot.log"; exit 1; }
 fi
-# The tests of the "windows" test preset (CMakePresets.json), which picks
-# them by their label.
+# The tests of the test preset (CMakePresets.json), which picks them by
+# their label.
 (cd "$root" && LESSONS_TEST_DISPLAY=current LESSONS_WINDOWS_BIN="$bin" LESSONS_WINTOOL="$wintool" \
-    ctest --preset windows --test-dir "$tests")
+    ctest --preset "$preset" --test-dir "$tests")

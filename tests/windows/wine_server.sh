@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The folder of a Wine prefix's server. Sourced by tests/windows/run.sh,
-# which removes it when it stops the server, and by tools/test.sh, which
-# checks at its end that none was left.
+# which removes it when it stops the server, and by tools/test.sh, whose
+# windows lane checks that none was left.
 #
 #   wine_server_folder PREFIX   the folder that the server of PREFIX keeps
 #                               its socket in, as the prefix's file

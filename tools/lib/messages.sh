@@ -58,6 +58,21 @@ message() {
 say() {
     message "$@" >&2
 }
+# joined <and|or> <word ...>: the words as a sentence lists them, "a, b and
+# c" ("a, b et c" in French).
+joined() {
+    local joint
+    joint=$(message "list_$1")
+    shift
+    local out=$1
+    [ $# -gt 0 ] && shift
+    while [ $# -gt 1 ]; do
+        out+=", $1"
+        shift
+    done
+    [ $# -eq 0 ] || out+=" $joint $1"
+    printf '%s\n' "$out"
+}
 
 # --- Usage, for every command ---------------------------------------------
 # A refusal: the command's name, then what is wrong.
@@ -67,6 +82,11 @@ en[unknown_option]="unknown option '%s'"
 fr[unknown_option]="option inconnue « %s »"
 en[unexpected_argument]="unexpected argument '%s'"
 fr[unexpected_argument]="argument en trop « %s »"
+# The last joint of a list (joined).
+en[list_and]="and"
+fr[list_and]="et"
+en[list_or]="or"
+fr[list_or]="ou"
 
 # --- tools/run.sh -----------------------------------------------------------
 en[usage_run]="usage: tools/run.sh [program]   (sprite_bounce when none is named)
@@ -171,12 +191,11 @@ en[for_wayland_tests]="the Wayland tests and the gallery (mutter, openbox)"
 fr[for_wayland_tests]="les tests sous Wayland et la galerie (mutter, openbox)"
 en[for_windows_tests]="the Windows tests (Wine)"
 fr[for_windows_tests]="les tests sous Windows (Wine)"
-en[for_web_tests]="the web tests (a headless browser)"
-fr[for_web_tests]="les tests des pages web (un navigateur sans écran)"
-en[for_web_tests_firefox]="the web tests in Firefox (and a virtual X server)"
-fr[for_web_tests_firefox]="les tests des pages web dans Firefox (et un serveur X virtuel)"
-en[for_web_tests_webkit]="the web tests in WebKitGTK (and a virtual X server)"
-fr[for_web_tests_webkit]="les tests des pages web dans WebKitGTK (et un serveur X virtuel)"
+# An engine of tests/web/engines.list, by its name.
+en[for_web_tests_in]="the web tests in %s"
+fr[for_web_tests_in]="les tests des pages web dans %s"
+en[for_web_tests_in_xvfb]="the web tests in %s (and a virtual X server)"
+fr[for_web_tests_in_xvfb]="les tests des pages web dans %s (et un serveur X virtuel)"
 en[for_web_tests_driver]="the web tests' driver and the JavaScript linter (from npm)"
 fr[for_web_tests_driver]="le pilote des tests des pages web et le vérificateur du JavaScript (de npm)"
 
@@ -374,8 +393,12 @@ en[web_tests_engine]="== Web tests in %s"
 fr[web_tests_engine]="== Tests web dans %s"
 en[web_tests_engine_time]="   %s: %s s"
 fr[web_tests_engine_time]="   %s : %s s"
-en[web_tests_unknown_engine]="unknown browser engine '%s' (chromium, firefox or webkit)"
-fr[web_tests_unknown_engine]="moteur de navigateur inconnu « %s » (chromium, firefox ou webkit)"
+en[web_tests_unknown_engine]="unknown browser engine '%s' (%s)"
+fr[web_tests_unknown_engine]="moteur de navigateur inconnu « %s » (%s)"
+en[web_tests_unknown_case]="FAIL: no web case named %s; the cases: %s"
+fr[web_tests_unknown_case]="ÉCHEC : aucun cas web nommé %s ; les cas : %s"
+en[web_tests_driver_unpinned]="%s, the driver of %s (tests/web/engines.list), has no version in tests/web/package.json"
+fr[web_tests_driver_unpinned]="%s, le pilote de %s (tests/web/engines.list), n'a pas de version dans tests/web/package.json"
 
 # --- tools/lib/programs.sh (the list's one reader is CMake's) ---------------
 en[for_list]="reading programs/programs.list (CMake)"
@@ -395,10 +418,10 @@ en[test_lane_allegro]="the normal build's tests against an Allegro built from %s
 fr[test_lane_allegro]="les tests de la construction normale avec un Allegro construit depuis %s"
 en[test_lane_windows]="the Windows build (MinGW-w64, Allegro built statically from %s), its checks, and its tests under Wine"
 fr[test_lane_windows]="la construction pour Windows (MinGW-w64, Allegro construit en statique depuis %s), ses vérifications et ses tests sous Wine"
-en[test_lane_web]="the web build (Emscripten, Allegro from %s on SDL2 from %s), and its pages tested in Chromium, Firefox ESR and WebKit"
-fr[test_lane_web]="la construction pour le navigateur (Emscripten, Allegro depuis %s sur SDL2 depuis %s) et ses pages testées dans Chromium, Firefox ESR et WebKit"
-en[test_lane_web_assertions]="the same web programs linked with Emscripten's runtime checks (-sASSERTIONS=1), their pages tested in Chromium"
-fr[test_lane_web_assertions]="les mêmes programmes pour le navigateur liés avec les vérifications d'Emscripten à l'exécution (-sASSERTIONS=1), leurs pages testées dans Chromium"
+en[test_lane_web]="the web build (Emscripten, Allegro from %s on SDL2 from %s), and its pages tested in %s"
+fr[test_lane_web]="la construction pour le navigateur (Emscripten, Allegro depuis %s sur SDL2 depuis %s) et ses pages testées dans %s"
+en[test_lane_web_assertions]="the same web programs linked with Emscripten's runtime checks (-sASSERTIONS=1), their pages tested in %s"
+fr[test_lane_web_assertions]="les mêmes programmes pour le navigateur liés avec les vérifications d'Emscripten à l'exécution (-sASSERTIONS=1), leurs pages testées dans %s"
 en[test_not_an_archive]="ALLEGRO_SOURCES names '%s', which is not a file. Its archives are separated by blanks: name each by a path without any (for example from the top folder)."
 fr[test_not_an_archive]="ALLEGRO_SOURCES nomme « %s », qui n'est pas un fichier. Ses archives sont séparées par des blancs : nommez chacune par un chemin qui n'en contient pas (par exemple depuis le dossier principal)."
 en[test_lane_skipped]="== %s: skipped (set %s to source archives to run it)"
@@ -427,6 +450,8 @@ en[test_no_sandbox]="Chromium has no usable sandbox here (a container or a chroo
 fr[test_no_sandbox]="Chromium n'a pas de bac à sable utilisable ici (un conteneur ou un chroot, sans root) : il tourne avec --no-sandbox ; il n'ouvre que les pages construites par ce lancement, servies sur 127.0.0.1."
 en[test_no_test_build]="No test build in %s: run tools/test.sh first."
 fr[test_no_test_build]="Pas de construction de test dans %s : lancez d'abord tools/test.sh."
+en[usage_windows_tests]="usage: tests/windows/run.sh <test preset> <test build>   (tools/test.sh's windows lane: tests/windows/run.sh windows build/test)"
+fr[usage_windows_tests]="utilisation : tests/windows/run.sh <préréglage de test> <construction de test>   (la voie windows de tools/test.sh : tests/windows/run.sh windows build/test)"
 en[test_no_windows_build]="No Windows build in %s: run tools/build-windows.sh first."
 fr[test_no_windows_build]="Pas de construction pour Windows dans %s : lancez d'abord tools/build-windows.sh."
 en[test_zip_lacks]="The zip %s holds no allegro-lessons/skeleton.exe."

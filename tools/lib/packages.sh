@@ -28,15 +28,10 @@ window_manager_packages="openbox"
 # recommendations (fonts, sound and printing for Wine).
 windows_packages="g++-mingw-w64-x86-64"
 wine_packages="wine wine64 $windows_packages"
-# The web build (Emscripten), and the browser its tests drive.
+# The web build (Emscripten). The browsers its tests drive, each with its
+# packages: tests/web/engines.list, read by engines.sh (engine_needs).
 web_packages="emscripten"
-browser_packages="chromium"
-# Firefox ESR for the web tests, and the virtual X server that gives it
-# WebGL.
-firefox_packages="firefox-esr xvfb"
-# WebKitGTK's WebDriver (its MiniBrowser comes with the library), also under
-# Xvfb.
-webkit_packages="webkit2gtk-driver xvfb"
+. "${BASH_SOURCE[0]%/*}/engines.sh"
 
 need_packages() {
     # The groups: what each is for, its apt-get options, its packages, then

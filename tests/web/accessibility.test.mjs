@@ -1,0 +1,223 @@
+// Accessibility: axe-core on every page, names and live regions, and a
+// program that flashes, which waits for the learner's choice.
+// (The web tests: tests/web/run.sh runs every file of cases in one browser;
+// their helpers are tests/web/lesson.mjs's.)
+//
+//   tests/web/run.sh [case ...]
+//   node --test-reporter=spec tests/web/all_cases.mjs <build/web> [case ...]
+
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { cases, check, inView, languages, Lesson, listed, programs, project, touch } from "./lesson.mjs";
+
+cases({
+  // axe-core finds nothing on any page, in either language, running, ended
+  // and with the box; the canvas has a name, the status and the panels
+  // announce what changes, and no file a page asks for is missing.
+  async accessibility() {
+    const axe = join(process.env.LESSONS_NODE_MODULES, "axe-core", "axe.min.js");
+    const faults = [];
+    let run = null;
+    const audit = async (where) => {
+      await run.page.addScriptTag({ path: axe });
+      const found = await run.page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] }))
+        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`));
+      for (const f of found)
+        faults.push(`${where}: ${f}`);
+      if (run.missing.length)
+        faults.push(`${where}: missing ${run.missing.join(", ")}`);
+    };
+    for (const l of languages) {
+      run = await Lesson.open(`index${l.suffix}`);
+      await audit(`index${l.suffix}`);
+      await run.close();
+      for (const name of programs) {
+        run = await Lesson.open(`${name}${l.suffix}`);
+        if (await run.page.$("#lesson-start")) {
+          await audit(`${name}${l.suffix} (its warning)`);
+          await run.start();
+        }
+        // Running: the status no longer says "Loading…" (hello_window reads
+        // no input, so its first pass is not waited for).
+        await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
+        await audit(`${name}${l.suffix} (running)`);
+        const named = await run.page.evaluate(() => ({
+          canvas: document.getElementById("canvas").getAttribute("aria-label") || "",
+          live: ["lesson-status", "lesson-output", "lesson-log-text"].filter((id) => {
+            const e = document.getElementById(id);
+            return !(e.getAttribute("aria-live") || ["status", "log", "alert"].includes(e.getAttribute("role")));
+          }) }));
+        if (!named.canvas)
+          faults.push(`${name}${l.suffix}: the canvas has no name`);
+        if (named.live.length)
+          faults.push(`${name}${l.suffix}: no live region: ${named.live}`);
+        await run.close();
+      }
+      run = await Lesson.open(`key_limiter${l.suffix}`);
+      await run.firstPass();
+      await run.quit();
+      await audit(`key_limiter${l.suffix} (ended)`);
+      await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp");
+      await run.until(() => !document.getElementById("lesson-box").hidden);
+      await audit(`sprite_bounce${l.suffix} (the box)`);
+      if (l.lang === "en")
+        await run.close();
+    }
+    check(faults.length === 0, `${faults.length} faults: ${faults.slice(0, 10).join("; ")}`);
+    return run;
+  },
+
+  // shape_probe flashes: its page warns first and starts the program only
+  // when the learner chooses to; the READMEs' rows and the gallery's caption
+  // warn too.
+  async flashing() {
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`shape_probe${l.suffix}`);
+      await run.until(() => document.readyState === "complete");
+      const warned = l.lang === "fr" ? /clignot/i : /flash/i;
+      const page = await run.page.evaluate(() => {
+        const w = document.getElementById("lesson-warning");
+        return { warning: w && !w.hidden ? w.textContent : "", started: window.Module.lessonSeen !== undefined,
+                 script: Array.from(document.scripts).some((s) => /shape_probe\.js/.test(s.src)) ||
+                   performance.getEntriesByType("resource").some((e) => /shape_probe\.js/.test(e.name)) };
+      });
+      check(warned.test(page.warning), `${l.lang}: no warning on the page: "${page.warning}"`);
+      check(!page.started && !page.script, `${l.lang}: the program started before the learner chose to`);
+      const box = await inView(run.page, "#lesson-start");
+      check(box.inside, `${l.lang}: the start button is not in view`);
+      await run.start();
+      await run.firstPass();
+      const loaded = await run.page.evaluate(() => performance.getEntriesByType("resource").map((e) => e.name));
+      check(loaded.filter((u) => u.endsWith("/shape_probe.js")).length === 1, `${l.lang}: the program's script loaded ${loaded}`);
+    }
+    check((await run.quit()) === 0, "Escape: not status 0");
+    const row = (file) => readFileSync(join(project, file), "utf8").split("\n").find((line) => line.includes("`shape_probe`"));
+    check(/flash/i.test(row("README.md")), `README.md's row does not warn: ${row("README.md")}`);
+    check(/clignot/i.test(row("README.fr.md")), `README.fr.md's row does not warn: ${row("README.fr.md")}`);
+    const caption = listed("shape_probe").caption;
+    check(/flash|clignot/i.test(caption), `the gallery's caption does not warn: ${caption}`);
+    return run;
+  },
+
+  // While the message box is open the focus stays in it (Tab and
+  // Shift+Tab go round its one button) and Escape closes it; on a touch
+  // screen (Chromium's driver) its OK is at least 44 x 44; once it is
+  // closed the focus is on the button that starts the program again.
+  async box_focus() {
+    const viewport = touch ? { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : undefined;
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp", { viewport });
+      await run.until(() => !document.getElementById("lesson-box").hidden);
+      const inBox = () => run.page.evaluate(() => document.getElementById("lesson-box").contains(document.activeElement) &&
+                                                   document.activeElement.id);
+      for (const shift of [false, false, true]) {
+        if (shift)
+          await run.down("Shift");
+        await run.press("Tab");
+        if (shift)
+          await run.up("Shift");
+        const f = await inBox();
+        check(f === "lesson-box-ok", `${l.lang}: ${shift ? "Shift+" : ""}Tab took the focus out of the box (${f})`);
+      }
+      if (touch) {
+        const size = await run.page.evaluate(() => {
+          const r = document.getElementById("lesson-box-ok").getBoundingClientRect();
+          return [r.width, r.height];
+        });
+        check(size[0] >= 44 && size[1] >= 44, `${l.lang}: the box's OK is ${size.join(" x ")} on a touch screen`);
+      }
+      await run.press("Escape");
+      check((await run.waitExit()) === 1, `${l.lang}: Escape: not status 1`);
+      const f = await run.until(() => document.activeElement && document.activeElement.id === "lesson-again" ? "again"
+                                      : document.getElementById("lesson-end").hidden ? "" : document.activeElement.id || document.activeElement.tagName);
+      check(f === "again", `${l.lang}: the focus is on ${f} once the box is closed`);
+    }
+    return run;
+  },
+
+  // A skip link, the page's first stop, in its language, takes the keys to
+  // the program (or to the button that starts it, behind a warning).
+  async skip_link() {
+    let run = null;
+    for (const l of languages)
+      for (const [name, target] of [["shape_probe", "lesson-start"], ["key_limiter", "canvas"]]) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`${name}${l.suffix}`);
+        if (target === "canvas") {
+          await run.firstPass();
+          // From the top of the page, as after a first Tab.
+          await run.page.evaluate(() => document.querySelector("a, button") && document.querySelector("a, button").focus());
+        } else {
+          await run.until(() => document.readyState === "complete");
+          await run.press("Tab");
+        }
+        const first = await run.page.evaluate(() => ({ id: document.activeElement.id, text: document.activeElement.textContent,
+                                                        shown: document.activeElement.getBoundingClientRect().width > 0 }));
+        const word = l.lang === "fr" ? "Aller au programme" : "Skip to the program";
+        check(first.id === "lesson-skip" && first.text === word && first.shown,
+              `${name}${l.suffix}: the first stop is ${JSON.stringify(first)}, not "${word}"`);
+        await run.press("Enter");
+        const f = await run.until(() => document.activeElement && document.activeElement.id !== "lesson-skip" && (document.activeElement.id || "body"));
+        check(f === target, `${name}${l.suffix}: the skip link led to ${f}, not ${target}`);
+      }
+    await run.page.click("#canvas");
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // With reduced motion asked for, sprite_bounce (whose picture moves all
+  // the time) waits for a click, said in the page's language; a lesson
+  // that does not move starts at once.
+  async reduced_motion() {
+    const media = [{ name: "prefers-reduced-motion", value: "reduce" }];
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`sprite_bounce${l.suffix}`, "", { media });
+      await run.until(() => document.readyState === "complete");
+      const page = await run.page.evaluate(() => {
+        const m = document.getElementById("lesson-motion");
+        return { started: window.Module.lessonStarted === true, said: m && !m.hidden ? m.textContent : "" };
+      });
+      check(!page.started, `${l.lang}: it started with reduced motion asked for`);
+      check((l.lang === "fr" ? /mouvement/ : /motion/).test(page.said), `${l.lang}: the page says "${page.said}"`);
+      await run.page.click("#lesson-motion-start");
+      await run.firstPass();
+      check((await run.quit()) === 0, `${l.lang}: Escape: not status 0`);
+    }
+    await run.close();
+    run = await Lesson.open("key_limiter", "", { media });
+    await run.firstPass();
+    check((await run.quit()) === 0, "key_limiter: Escape: not status 0");
+    return run;
+  },
+
+  // In forced colours the canvas keeps an edge and the title bar stays
+  // apart from the page.
+  async forced_colours() {
+    const run = await Lesson.open("key_limiter", "", { media: [{ name: "forced-colors", value: "active" }] });
+    await run.firstPass();
+    const look = await run.page.evaluate(() => {
+      const stage = getComputedStyle(document.getElementById("lesson-stage"));
+      const bar = getComputedStyle(document.getElementById("lesson-window-title"));
+      const body = getComputedStyle(document.body);
+      return { forced: matchMedia("(forced-colors: active)").matches, page: body.backgroundColor,
+               edge: stage.outlineStyle !== "none" && parseFloat(stage.outlineWidth) >= 1 ? stage.outlineColor : "",
+               bar: bar.backgroundColor };
+    });
+    check(look.forced, "the browser does not say forced colours");
+    check(look.edge !== "" && look.edge !== look.page, `the canvas has no edge of its own: ${JSON.stringify(look)}`);
+    check(look.bar !== look.page, `the title bar is the page's colour: ${JSON.stringify(look)}`);
+    check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+}, { reduced_motion: ["media"], forced_colours: ["media"] });
