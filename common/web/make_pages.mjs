@@ -46,7 +46,15 @@ const words = {
     keysElsewhere: "The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
     devices: "Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
     devicesTouch: "On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
+    // Where the program reads the pointer (and its buttons): the keys that
+    // drive it, and what a finger does.
+    keysPointer: "Without a mouse, the arrow keys move the pointer: 10 pixels a press, one with Shift.",
+    keysPointerButtons: "Without a mouse, the arrow keys move the pointer (10 pixels a press, one with Shift) and the keys 1, 2 and 3 hold mouse buttons 1, 2 and 3.",
+    touchPointer: "Lifting your finger takes the pointer out of the picture, as a mouse leaving it.",
+    touchButtons: "The buttons \"Button 1\", \"Button 2\" and \"Button 3\" under the picture hold the mouse's buttons while your finger is on them: hold several with several fingers.",
+    buttonName: "Button @N@",
     canvas: "The program's window (800 × 600)", touchKeys: "The keys the program reads", lessons: "Lessons",
+    touchKeysButtons: "The keys and the mouse buttons the program reads",
     clear: "Clear",
     keyNames: { ArrowUp: "Up", ArrowRight: "Right", ArrowDown: "Down", ArrowLeft: "Left", Enter: "Enter", Escape: "Escape" },
     sheetDrawn: "Sheet: the drawn one (all_sprites.bmp, which the build made).",
@@ -84,7 +92,13 @@ const words = {
     keysElsewhere: "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre.",
     devices: "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image.",
     devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
+    keysPointer: "Sans souris, les flèches déplacent le pointeur : 10 pixels par appui, un avec Maj.",
+    keysPointerButtons: "Sans souris, les flèches déplacent le pointeur (10 pixels par appui, un avec Maj) et les touches 1, 2 et 3 maintiennent les boutons 1, 2 et 3 de la souris.",
+    touchPointer: "Lever le doigt sort le pointeur de l'image, comme une souris qui la quitte.",
+    touchButtons: "Les boutons « Bouton 1 », « Bouton 2 » et « Bouton 3 » sous l'image maintiennent les boutons de la souris tant que votre doigt y reste : maintenez-en plusieurs avec plusieurs doigts.",
+    buttonName: "Bouton @N@",
     canvas: "La fenêtre du programme (800 × 600)", touchKeys: "Les touches que lit le programme", lessons: "Leçons",
+    touchKeysButtons: "Les touches et les boutons de souris que lit le programme",
     clear: "Effacer",
     keyNames: { ArrowUp: "Haut", ArrowRight: "Droite", ArrowDown: "Bas", ArrowLeft: "Gauche", Enter: "Entrée", Escape: "Échap" },
     sheetDrawn: "Planche : celle qui est dessinée (all_sprites.bmp, faite par la construction).",
@@ -210,15 +224,26 @@ for (const language of ["en", "fr"]) {
     }
     const warning = text(program, "warning", language);
     const keys = program.keys; // the keys its code reads (the list's reader finds them)
+    // Whether its code reads the pointer and the mouse's buttons (the
+    // list's reader finds that too): the keys then drive them, the arrows
+    // unless the lesson reads an arrow itself, and a touch screen gets
+    // buttons 1, 2 and 3 beside the keys.
+    const pointerKeys = program.pointer && !keys.some((k) => k.startsWith("Arrow"));
+    const buttonKeys = pointerKeys && program.buttons;
+    const mouseButtons = program.buttons ? [1, 2, 3] : [];
     const touchKeys = keys.map((k) => `<button type="button" data-code="${k}" data-key="${allegroKeys[k]}">` +
-                                      `${escape(w.keyNames[k])}</button>`).join("");
+                                      `${escape(w.keyNames[k])}</button>`).join("") +
+                      mouseButtons.map((n) => `<button type="button" data-button="${n}">` +
+                                              `${escape(w.buttonName.replace("@N@", n))}</button>`).join("");
     const devices = text(program, "devices", language);
+    const keysDevices = pointerKeys ? (buttonKeys ? w.keysPointerButtons : w.keysPointer) : "";
+    const touchDevices = [program.pointer ? w.touchPointer : "", program.buttons ? w.touchButtons : ""];
     // The words the page's script shows, in this page's language.
     const pageWords = {
       name, running: w.running, ended: w.ended, loading: w.loading, waiting: w.waiting, failed: w.failed,
       notStarted: w.notStarted, noWebGL: w.noWebGL, noWebGLText: w.noWebGLText.replace("@NAME@", name),
-      keysHere: w.keysHere, keysElsewhere: w.keysElsewhere,
-      devicesTouch: [keys.length ? w.devicesTouch : "", devices].filter(Boolean).join(" "),
+      keysHere: w.keysHere, keysElsewhere: w.keysElsewhere, pointerKeys, buttonKeys,
+      devicesTouch: [keys.length ? w.devicesTouch : "", ...touchDevices, devices, keysDevices].filter(Boolean).join(" "),
       sheetDrawn: w.sheetDrawn, sheetMine: w.sheetMine, sheetNone: w.sheetNone, mineEmpty: w.mineEmpty,
       mineUnreadable: w.mineUnreadable, mineGone: w.mineGone, sheetMax,
       mineTooBig: w.mineTooBig.replace("@MAX@", String(sheetMax)),
@@ -229,8 +254,8 @@ for (const language of ["en", "fr"]) {
       TRY: escape(text(program, "try", language)), NOTE: note ? `<p class="lesson-note">${escape(note)}</p>` : "",
       EXTRA: extra, WORD_CONTROLS: escape(w.controls), WORD_TRY: escape(w.try), WORD_OUTPUT: escape(w.output),
       WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas),
-      WORD_TOUCH_KEYS: escape(w.touchKeys), WORD_LESSONS: escape(w.lessons), TOUCH_KEYS: touchKeys,
-      DEVICES: escape([keys.length ? w.devices : "", devices].filter(Boolean).join(" ")),
+      WORD_TOUCH_KEYS: escape(mouseButtons.length ? w.touchKeysButtons : w.touchKeys), WORD_LESSONS: escape(w.lessons), TOUCH_KEYS: touchKeys,
+      DEVICES: escape([keys.length ? w.devices : "", devices, keysDevices].filter(Boolean).join(" ")),
       WARNING: warning ? `<div id="lesson-warning" role="region" aria-labelledby="lesson-warning-text">` +
                          `<p id="lesson-warning-text">${escape(warning)}</p>` +
                          `<button type="button" id="lesson-start">${escape(w.start)}</button></div>` : "",

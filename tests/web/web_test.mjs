@@ -65,8 +65,10 @@ const touch = engine === "chromium";
 const allButtons = engine !== "webkit";
 // The cases an engine's driver cannot run, and why (the run says so).
 const cannot = {
-  firefox: { touch_keys: "its driver emulates no touch screen" },
-  webkit: { touch_keys: "WebDriver emulates no touch screen" },
+  firefox: { touch_keys: "its driver emulates no touch screen", finger_lift: "its driver emulates no touch screen",
+             touch_buttons: "its driver emulates no touch screen" },
+  webkit: { touch_keys: "WebDriver emulates no touch screen", finger_lift: "WebDriver emulates no touch screen",
+            touch_buttons: "WebDriver emulates no touch screen" },
 };
 
 // --- What a test uses ------------------------------------------------------
@@ -761,6 +763,195 @@ const cases = {
     return run;
   },
 
+  // A learner without a mouse does every "What to try" of the lessons that
+  // read the pointer, with the keys alone: the arrows move the program's
+  // pointer (10 pixels a press, one with Shift), 1, 2 and 3 hold its
+  // buttons; the program never gets those keys, and still gets its own
+  // (Enter, Escape). Each page says so, in both languages.
+  async keyboard_pointer() {
+    let run = null;
+    const steps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+    // The pointer to window pixel (x, y) by the arrows, from where the
+    // program last read it: tens first, then ones with Shift.
+    const moveTo = async (x, y) => {
+      const from = await run.seen();
+      for (const [d, axis, ahead, back] of [[x - from.x, 0, "ArrowRight", "ArrowLeft"], [y - from.y, 1, "ArrowDown", "ArrowUp"]]) {
+        const arrow = d > 0 ? ahead : back;
+        for (let i = 0; i < Math.floor(Math.abs(d) / 10); i++)
+          await run.press(arrow);
+        if (Math.abs(d) % 10) {
+          await run.down("Shift");
+          for (let i = 0; i < Math.abs(d) % 10; i++)
+            await run.press(arrow);
+          await run.up("Shift");
+        }
+      }
+      await run.until((p) => window.Module.lessonSeen.x === p[0] && window.Module.lessonSeen.y === p[1], [x, y]);
+      await run.passes(2);
+    };
+    const step = async (arrow, shift) => {
+      const at = await run.seen();
+      if (shift)
+        await run.down("Shift");
+      await run.press(arrow);
+      if (shift)
+        await run.up("Shift");
+      const by = shift ? 1 : 10, to = [at.x + steps[arrow][0] * by, at.y + steps[arrow][1] * by];
+      await run.until((p) => window.Module.lessonSeen.x === p[0] && window.Module.lessonSeen.y === p[1], to);
+      await run.passes(2);
+    };
+    const open = async (name, viewport) => {
+      if (run)
+        await run.close();
+      run = await Lesson.open(name, "", { viewport });
+      if (await run.page.$("#lesson-start")) {
+        // The keyboard's way to the start button: Tab.
+        for (let i = 0; i < 40 && (await run.page.evaluate(() => document.activeElement.id)) !== "lesson-start"; i++)
+          await run.press("Tab");
+        await run.press("Enter");
+      }
+      await run.firstPass();
+      const focus = await run.page.evaluate(() => document.activeElement.id);
+      check(focus === "canvas", `${name}: the canvas does not have the keys (${focus})`);
+    };
+    // The pages say it, in both languages.
+    for (const l of languages)
+      for (const name of ["mouse_log", "shape_probe", "box_overlap", "button_limiter"]) {
+        const html = await (await fetch(`${base}/${name}${l.suffix}.html`)).text();
+        const said = html.replace(/[\u00a0\u202f]/g, " ");
+        const arrows = l.lang === "fr" ? "les flèches déplacent le pointeur" : "the arrow keys move the pointer";
+        const shift = l.lang === "fr" ? "un avec Maj" : "one with Shift";
+        const buttons = l.lang === "fr" ? "les touches 1, 2 et 3 maintiennent les boutons" : "the keys 1, 2 and 3 hold mouse buttons";
+        check(said.includes(arrows) && said.includes(shift), `${name}${l.suffix}.html does not say "${arrows}", "${shift}"`);
+        check(said.includes(buttons) === (name === "button_limiter"), `${name}${l.suffix}.html: "${buttons}"?`);
+      }
+
+    // mouse_log: rest the pointer (no lines), move along one axis, press
+    // Enter and move again (no lines: the log is closed).
+    await open("mouse_log");
+    await run.until(() => !document.getElementById("lesson-log").hidden);
+    const logLines = () => run.page.evaluate(() => document.getElementById("lesson-log-text").textContent.split("\n")
+                                                     .filter((l) => l !== ""));
+    await moveTo(100, 120);
+    await run.passes(1000);
+    const rested = await logLines();
+    check(rested[rested.length - 1] === "position souris : 100, 120", `mouse_log: the last line is ${rested[rested.length - 1]}`);
+    await run.passes(1000);
+    check((await logLines()).length === rested.length, "mouse_log: lines while the pointer rests");
+    await step("ArrowRight", false);
+    await step("ArrowRight", true);
+    // An arrow held: the pointer moves, and the program does not see the key.
+    await run.down("ArrowRight");
+    await run.until(() => window.Module.lessonSeen.x > 111);
+    check(!(await run.seen()).keys.includes(key.right), "mouse_log: the program saw the arrow the pointer took");
+    await run.up("ArrowRight");
+    await run.passes(2);
+    const along = (await logLines()).slice(rested.length);
+    check(along.length >= 3 && along.every((line) => / 120$/.test(line)) && along[1] === "position souris : 111, 120",
+          `mouse_log: moving along x gave ${JSON.stringify(along)}`);
+    await run.keyDown("Enter", key.enter);
+    await run.until(() => document.getElementById("lesson-log").hidden);
+    await run.keyUp("Enter", key.enter);
+    const closed = await run.page.evaluate(() => document.getElementById("lesson-log-text").textContent);
+    await step("ArrowDown", false);
+    check((await run.page.evaluate(() => document.getElementById("lesson-log-text").textContent)) === closed,
+          "mouse_log: a line after Enter");
+    check((await run.quit()) === 0, "mouse_log: Escape: not status 0");
+
+    // shape_probe: the pointer on a corner of the triangle (it repaints),
+    // one pixel out (it stops), then Enter held (a new triangle every pass).
+    const r = muslRand();
+    const t = { x1: (r() % 800) / 2 | 0, y1: ((r() % 600) / 2 | 0) + 300, x2: ((r() % 800) / 2 | 0) + 400,
+                y2: ((r() % 600) / 2 | 0) + 300, x3: r() % 800, y3: (r() % 600) / 2 | 0 };
+    const cx = Math.floor((t.x1 + t.x2 + t.x3) / 3), cy = Math.floor((t.y1 + t.y2 + t.y3) / 3);
+    const out = [[t.x1 - 1, t.y1], [t.x1, t.y1 + 1], [t.x1 - 1, t.y1 + 1], [t.x1 + 1, t.y1 + 1]]
+      .find(([x, y]) => x >= 0 && y >= 0 && x < 800 && y < 600 && !inTriangle(x, y, t));
+    check(out, `shape_probe: no pixel beside the corner ${t.x1}, ${t.y1} is outside the triangle`);
+    await open("shape_probe");
+    const frames = async (n) => {
+      const colours = [];
+      for (let i = 0; i < n; i++) {
+        await run.passes(50);
+        colours.push((await run.capture()).at(cx, cy).join(","));
+      }
+      return colours;
+    };
+    await moveTo(t.x1, t.y1);
+    const corner = await frames(4);
+    check(new Set(corner).size > 1, `shape_probe: the pointer on a corner, the triangle stays ${corner[0]}`);
+    await moveTo(...out);
+    const outside = await frames(4);
+    check(new Set(outside).size === 1, `shape_probe: one pixel out, the triangle still changes: ${outside}`);
+    await run.keyDown("Enter", key.enter);
+    const first = await run.capture();
+    const next = await run.captureWhen((img) => !img.data.equals(first.data));
+    check(!next.data.equals(first.data), "shape_probe: Enter held drew no new triangle");
+    await run.keyUp("Enter", key.enter);
+    check((await run.quit()) === 0, "shape_probe: Escape: not status 0");
+
+    // box_overlap: an edge of the square exactly on an edge of the
+    // rectangle (red), then one pixel away (green), where the square has
+    // room in the window.
+    const q = muslRand();
+    const w = (q() % 200) + 100, h = (q() % 200) + 100;
+    const bx = q() % (800 - w), by = q() % (600 - h);
+    const whole = ([x, y]) => x >= 0 && y >= 0 && x + 40 < 800 && y + 40 < 600;
+    const edges = [[[bx + w, by], [bx + w + 1, by]], [[bx - 40, by], [bx - 41, by]],
+                   [[bx, by + h], [bx, by + h + 1]], [[bx, by - 40], [bx, by - 41]]];
+    const [onEdge, away] = edges.find(([a, b]) => whole(a) && whole(b));
+    await open("box_overlap");
+    await moveTo(...onEdge);
+    let img = await run.captureWhen((i) => countColour(i, red) === 1600);
+    check(countColour(img, red) === 1600, `box_overlap: the square on the edge at ${onEdge} is not red`);
+    await moveTo(...away);
+    img = await run.captureWhen((i) => countColour(i, green) === 1600);
+    check(countColour(img, green) === 1600 && countColour(img, red) === 0,
+          `box_overlap: the square one pixel away, at ${away}, is not green`);
+    check((await run.quit()) === 0, "box_overlap: Escape: not status 0");
+
+    // button_limiter: each button held (two lines a press), then two held
+    // together.
+    await open("button_limiter");
+    const hold = async (names) => {
+      for (const n of names)
+        await run.down(String(n));
+      await run.until((bits) => (window.Module.lessonSeen.buttons & bits) === bits, names.reduce((b, n) => b | (1 << (n - 1)), 0));
+      const keys = (await run.seen()).keys;
+      check(keys.length === 0, `button_limiter: the program saw the keys ${keys} held for its buttons`);
+      await run.passes(1000);
+      for (const n of names)
+        await run.up(String(n));
+      await run.until(() => window.Module.lessonSeen.buttons === 0);
+    };
+    for (const n of [1, 2, 3]) {
+      await hold([n]);
+      const lines = await run.count(`boutons ${n} presse`);
+      check(lines === 2, `button_limiter: key ${n}: ${lines} lines, not 2`);
+    }
+    // (WebKitWebDriver lets go of one key only of two held together.)
+    if (engine === "webkit") {
+      console.log(`  keyboard_pointer: two buttons held together are left out: ${engine}'s driver lets go of one key only`);
+    } else {
+      await hold([1, 3]);
+      const both = [await run.count("boutons 1 presse"), await run.count("boutons 3 presse")];
+      check(both[0] === 4 && both[1] === 4, `button_limiter: keys 1 and 3 held together: ${both} lines in all, not 4 and 4`);
+    }
+    check((await run.quit()) === 0, "button_limiter: Escape: not status 0");
+
+    // On a canvas shown smaller than the window (800 x 600 of the page's),
+    // Shift and an arrow still reach every window pixel, one by one.
+    await open("mouse_log", { width: 800, height: 600 });
+    const shown = await run.canvasBox();
+    check(shown.width < 800, `the canvas is shown ${shown.width} pixels wide at 800 x 600`);
+    await moveTo(300, 200);
+    for (let i = 0; i < 4; i++)
+      await step("ArrowRight", true);
+    for (let i = 0; i < 4; i++)
+      await step("ArrowDown", true);
+    check((await run.quit()) === 0, "mouse_log: Escape: not status 0");
+    return run;
+  },
+
   // The message box closes with Enter, Space or Escape on its OK, as a
   // desktop's does.
   async box_keys() {
@@ -901,6 +1092,88 @@ const cases = {
     check(/clignot/i.test(row("README.fr.md")), `README.fr.md's row does not warn: ${row("README.fr.md")}`);
     const caption = listed("shape_probe").caption;
     check(/flash|clignot/i.test(caption), `the gallery's caption does not warn: ${caption}`);
+    return run;
+  },
+
+  // A finger lifted is a pointer gone: shape_probe stops flashing when the
+  // finger that was on its triangle lifts (the program sees the pointer on
+  // the window's edge, as when a mouse leaves it), and its warning says so,
+  // in both languages.
+  async finger_lift() {
+    const r = muslRand();
+    const t = { x1: (r() % 800) / 2 | 0, y1: ((r() % 600) / 2 | 0) + 300, x2: ((r() % 800) / 2 | 0) + 400,
+                y2: ((r() % 600) / 2 | 0) + 300, x3: r() % 800, y3: (r() % 600) / 2 | 0 };
+    const cx = Math.floor((t.x1 + t.x2 + t.x3) / 3), cy = Math.floor((t.y1 + t.y2 + t.y3) / 3);
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`shape_probe${l.suffix}`, "", { viewport: { width: 1300, height: 1000, hasTouch: true } });
+      const warning = await run.page.evaluate(() => document.getElementById("lesson-warning").textContent);
+      const lift = l.lang === "fr" ? "sur un écran tactile, levez le doigt" : "on a touch screen, lift your finger";
+      check(warning.replace(/[\u00a0\u202f]/g, " ").includes(lift), `${l.lang}: the warning does not say "${lift}": ${warning}`);
+    }
+    const [x, y] = await run.clientPoint(cx, cy);
+    await run.page.touchscreen.tap(...(await run.page.evaluate(() => {
+      const b = document.getElementById("lesson-start").getBoundingClientRect();
+      return [b.left + b.width / 2, b.top + b.height / 2];
+    })));
+    await run.firstPass();
+    await run.page.touchscreen.touchStart(x, y);
+    await run.until((p) => window.Module.lessonSeen.x === p[0] && window.Module.lessonSeen.y === p[1], [cx, cy]);
+    const held = await run.capture();
+    await run.captureWhen((img) => !same(img.at(cx, cy), held.at(cx, cy)));
+    await run.page.touchscreen.touchEnd();
+    await run.until(() => window.Module.lessonSeen.buttons === 0);
+    const seen = await run.seen();
+    check(seen.x === 0 || seen.x === 799 || seen.y === 0 || seen.y === 599,
+          `after the lift the program reads the pointer at ${seen.x}, ${seen.y}, not on the window's edge`);
+    const colours = [];
+    for (let i = 0; i < 4; i++) {
+      await run.passes(50);
+      colours.push((await run.capture()).at(cx, cy).join(","));
+    }
+    check(new Set(colours).size === 1, `the triangle still changes colour after the lift: ${colours.join(" → ")}`);
+    return run;
+  },
+
+  // The flashing warning fits the picture's place, which grows to hold it,
+  // on a phone and at 400 % zoom (1366 x 768 seen as 342 x 192, 1920 x 1080
+  // as 480 x 270), in both languages: it covers neither the title, the keys
+  // line, the on-screen keys nor the heading.
+  async warning_fits() {
+    let run = null;
+    const zoom = engine === "webkit" ? {} : { deviceScaleFactor: 4 };
+    const sizes = [{ width: 390, height: 844, ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}) },
+                   { width: 342, height: 192, ...zoom }, { width: 480, height: 270, ...zoom }];
+    // WebKit's window (MiniBrowser's) is no narrower than some 450 pixels.
+    const narrowest = engine === "webkit" ? 450 : 0;
+    if (narrowest)
+      console.log(`  warning_fits: the sizes under ${narrowest} pixels wide are left out: ${engine}'s window is no narrower`);
+    for (const viewport of sizes.filter((v) => v.width >= narrowest))
+      for (const l of languages) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`shape_probe${l.suffix}`, "", { viewport });
+        await run.until(() => document.readyState === "complete");
+        const where = `${l.lang}, ${viewport.width} x ${viewport.height}`;
+        const inner = await run.page.evaluate(() => window.innerWidth);
+        check(inner === viewport.width, `${where}: the page is laid out ${inner} pixels wide`);
+        const boxes = await run.page.evaluate(() => Object.fromEntries(
+          ["lesson-warning", "lesson-stage", "lesson-window-title", "lesson-keys", "lesson-touch-keys", "lesson-start"]
+            .map((id) => [id, document.getElementById(id).getBoundingClientRect().toJSON()])
+            .concat([["heading", document.querySelector("h1").getBoundingClientRect().toJSON()]])));
+        const w = boxes["lesson-warning"], stage = boxes["lesson-stage"];
+        check(w.top >= stage.top && w.bottom <= stage.bottom && w.left >= stage.left && w.right <= stage.right,
+              `${where}: the warning (${w.top}..${w.bottom}) runs out of the picture's place (${stage.top}..${stage.bottom})`);
+        const b = boxes["lesson-start"];
+        check(b.top >= w.top && b.bottom <= w.bottom, `${where}: the start button is not inside the warning`);
+        for (const other of ["lesson-window-title", "lesson-keys", "lesson-touch-keys", "heading"]) {
+          const o = boxes[other];
+          const overlap = o.width > 0 && o.height > 0 && o.left < w.right && w.left < o.right && o.top < w.bottom && w.top < o.bottom;
+          check(!overlap, `${where}: the warning covers ${other} (${JSON.stringify(o)})`);
+        }
+      }
     return run;
   },
 
@@ -1081,20 +1354,23 @@ const cases = {
       check(Math.abs((width * 3) / 4 - height) <= 1, `${size}: the canvas is ${width} x ${height}, not 4:3`);
       const narrow = viewport.width <= 800;
       check(narrow ? fit.under : fit.beside, `${size}: the side column is not ${narrow ? "under" : "beside"} the canvas`);
-      // The pointer, or a finger, at window pixel (600, 450).
+      // The pointer, or a finger (held: a finger lifted takes the pointer
+      // away), at window pixel (600, 450).
       const scale = 800 / width;
       const [cx, cy] = await run.clientPoint(600, 450);
       const lines = await run.count("boutons 1 presse");
       if (viewport.hasTouch)
-        await run.page.touchscreen.tap(cx, cy);
+        await run.page.touchscreen.touchStart(cx, cy);
       else
         await run.page.mouse.move(cx, cy);
       const near = (s, p) => Math.abs(s.x - p[0]) <= scale + 1 && Math.abs(s.y - p[1]) <= scale + 1;
       await run.until((p) => { const s = window.Module.lessonSeen; return Math.abs(s.x - p[0]) <= p[2] && Math.abs(s.y - p[1]) <= p[2]; },
                       [600, 450, scale + 1]);
       check(near(await run.seen(), [600, 450]), `${size}: the program got ${JSON.stringify(await run.seen())}`);
-      if (viewport.hasTouch)
+      if (viewport.hasTouch) {
+        await run.page.touchscreen.touchEnd();
         await run.until((n) => document.getElementById("lesson-output").textContent.split("boutons 1 presse").length - 1 > n, lines);
+      }
     }
     return run;
   },
@@ -1130,8 +1406,8 @@ const cases = {
     const [x, y] = await centre("Escape");
     await run.page.touchscreen.tap(x, y);
     check((await run.waitExit()) === 0, "the Escape button: not status 0");
-    // button_limiter's page says that buttons 2 and 3 need a mouse; without
-    // a touch screen there are no buttons.
+    // button_limiter's page says what needs a mouse, and the way without
+    // one; without a touch screen there are no buttons.
     await run.close();
     run = await Lesson.open("button_limiter");
     await run.firstPass();
@@ -1139,6 +1415,44 @@ const cases = {
                                                   shown: document.getElementById("lesson-touch-keys").getBoundingClientRect().height }));
     check(/mouse/.test(desk.devices), `button_limiter says "${desk.devices}"`);
     check(desk.shown === 0, "touch keys shown without a touch screen");
+    return run;
+  },
+
+  // On a touch screen, button_limiter's buttons 2 and 3 (and 1) are
+  // buttons under the canvas, held like the keys: two lines a press, and
+  // the page says so, in both languages.
+  async touch_buttons() {
+    const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`button_limiter${l.suffix}`, "", { viewport: phone });
+      await run.firstPass();
+      const said = (await run.page.evaluate(() => document.getElementById("lesson-devices").textContent))
+        .replace(/[\u00a0\u202f]/g, " ");
+      const names = l.lang === "fr" ? "« Bouton 1 », « Bouton 2 » et « Bouton 3 »" : "\"Button 1\", \"Button 2\" and \"Button 3\"";
+      check(said.includes(names), `${l.lang}: the page does not say "${names}": ${said}`);
+    }
+    for (const number of [2, 3]) {
+      const at = await run.page.evaluate((n) => {
+        const b = document.querySelector(`#lesson-touch-keys button[data-button="${n}"]`);
+        if (!b)
+          return null;
+        b.scrollIntoView({ block: "center" });
+        const r = b.getBoundingClientRect();
+        return r.width > 0 ? [r.left + r.width / 2, r.top + r.height / 2] : null;
+      }, number);
+      check(at, `no button ${number} under the canvas`);
+      const bit = 1 << (number - 1);
+      await run.page.touchscreen.touchStart(...at);
+      await run.until((b) => (window.Module.lessonSeen.buttons & b) !== 0, bit);
+      await run.passes(300);
+      await run.page.touchscreen.touchEnd();
+      await run.until((b) => (window.Module.lessonSeen.buttons & b) === 0, bit);
+      const n = await run.count(`boutons ${number} presse`);
+      check(n === 2, `button ${number} held by touch: ${n} lines, not 2`);
+    }
     return run;
   },
 

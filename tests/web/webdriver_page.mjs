@@ -44,7 +44,8 @@ export async function launchWebDriver(selenium, PNG, { driver, browser, args = [
     }
   }
   const keys = { ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
-                 Escape: Key.ESCAPE, Enter: Key.RETURN, Space: " ", Tab: Key.TAB, F5: Key.F5, Control: Key.CONTROL };
+                 Escape: Key.ESCAPE, Enter: Key.RETURN, Space: " ", Tab: Key.TAB, F5: Key.F5, Control: Key.CONTROL,
+                 Shift: Key.SHIFT };
   const key = (name) => keys[name] || name;
   const buttons = { left: Button.LEFT, right: Button.RIGHT, middle: Button.MIDDLE };
   const run = (fn, args) => session.executeScript(`return (${fn}).apply(null, arguments)`, ...args);
