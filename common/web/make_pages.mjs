@@ -50,6 +50,7 @@ const words = {
     // drive it, and what a finger does.
     keysPointer: "Without a mouse, the arrow keys move the pointer: 10 pixels a press, one with Shift.",
     keysPointerButtons: "Without a mouse, the arrow keys move the pointer (10 pixels a press, one with Shift) and the keys 1, 2 and 3 hold mouse buttons 1, 2 and 3.",
+    keysButtons: "Without a mouse, the keys 1, 2 and 3 hold mouse buttons 1, 2 and 3.",
     touchPointer: "Lifting your finger takes the pointer out of the picture, as a mouse leaving it.",
     touchButtons: "The buttons \"Button 1\", \"Button 2\" and \"Button 3\" under the picture hold the mouse's buttons while your finger is on them: hold several with several fingers.",
     buttonName: "Button @N@",
@@ -94,6 +95,7 @@ const words = {
     devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
     keysPointer: "Sans souris, les flèches déplacent le pointeur : 10 pixels par appui, un avec Maj.",
     keysPointerButtons: "Sans souris, les flèches déplacent le pointeur (10 pixels par appui, un avec Maj) et les touches 1, 2 et 3 maintiennent les boutons 1, 2 et 3 de la souris.",
+    keysButtons: "Sans souris, les touches 1, 2 et 3 maintiennent les boutons 1, 2 et 3 de la souris.",
     touchPointer: "Lever le doigt sort le pointeur de l'image, comme une souris qui la quitte.",
     touchButtons: "Les boutons « Bouton 1 », « Bouton 2 » et « Bouton 3 » sous l'image maintiennent les boutons de la souris tant que votre doigt y reste : maintenez-en plusieurs avec plusieurs doigts.",
     buttonName: "Bouton @N@",
@@ -229,14 +231,14 @@ for (const language of ["en", "fr"]) {
     // unless the lesson reads an arrow itself, and a touch screen gets
     // buttons 1, 2 and 3 beside the keys.
     const pointerKeys = program.pointer && !keys.some((k) => k.startsWith("Arrow"));
-    const buttonKeys = pointerKeys && program.buttons;
+    const buttonKeys = program.buttons;
     const mouseButtons = program.buttons ? [1, 2, 3] : [];
     const touchKeys = keys.map((k) => `<button type="button" data-code="${k}" data-key="${allegroKeys[k]}">` +
                                       `${escape(w.keyNames[k])}</button>`).join("") +
                       mouseButtons.map((n) => `<button type="button" data-button="${n}">` +
                                               `${escape(w.buttonName.replace("@N@", n))}</button>`).join("");
     const devices = text(program, "devices", language);
-    const keysDevices = pointerKeys ? (buttonKeys ? w.keysPointerButtons : w.keysPointer) : "";
+    const keysDevices = pointerKeys ? (buttonKeys ? w.keysPointerButtons : w.keysPointer) : buttonKeys ? w.keysButtons : "";
     const touchDevices = [program.pointer ? w.touchPointer : "", program.buttons ? w.touchButtons : ""];
     // The words the page's script shows, in this page's language.
     const pageWords = {
