@@ -11,7 +11,9 @@
 # its main.cpp _WINDOW (its window's name: the title al_set_window_title
 # gives it, or the program's name) and _LOOP (ON when main has a loop);
 # from
-# its code _KEYS (the keys it reads: ArrowUp... Enter, Escape) and from
+# its code _KEYS (the keys it reads: ArrowUp... Enter, Escape), _POINTER
+# (ON when it reads the mouse's state, al_get_mouse_state) and _BUTTONS (ON
+# when it tests a mouse button, al_mouse_button_down) and from
 # its main.cpp _PACED (ON when its loop calls al_rest(): it rests in each
 # pass, some 60 passes a second); from
 # startup.list _ERROR_TITLE and _STEPS (the numbers of its steps, each in
@@ -644,6 +646,8 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
     # The keys it reads, as its code names them, in that order (its web
     # page gives a touch screen a button for each): those a page can offer.
     set(keys "")
+    set(pointer OFF)
+    set(buttons OFF)
     set(sources "")
     if(EXISTS "${folder}/${name}/main.cpp")
       file(GLOB sources "${folder}/${name}/*.cpp" "${folder}/${name}/*.h")
@@ -653,6 +657,14 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
     foreach(source IN LISTS sources)
       file(READ "${source}" text)
       string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+      # Whether it reads the pointer, and its buttons (its web page then
+      # lets the keys, and on a touch screen buttons, drive them).
+      if(text MATCHES "al_get_mouse_state *\\(")
+        set(pointer ON)
+      endif()
+      if(text MATCHES "al_mouse_button_down *\\(")
+        set(buttons ON)
+      endif()
       string(REGEX MATCHALL "ALLEGRO_KEY_(UP|DOWN|LEFT|RIGHT|ENTER|ESCAPE)[^A-Z0-9_]" found "${text}")
       foreach(key IN LISTS found)
         string(REGEX REPLACE "^ALLEGRO_KEY_([A-Z]+).*$" "\\1" key "${key}")
@@ -672,6 +684,8 @@ sans accents, chiffres, « . », « _ », « + » et « - », et
       endforeach()
     endforeach()
     set(PROGRAM_${name}_KEYS "${keys}" PARENT_SCOPE)
+    set(PROGRAM_${name}_POINTER ${pointer} PARENT_SCOPE)
+    set(PROGRAM_${name}_BUTTONS ${buttons} PARENT_SCOPE)
     # Its pace, as its code sets it: a loop ("for (;;)") that calls
     # al_rest() rests in each pass, some 60 passes a second.
     set(paced OFF)
@@ -863,7 +877,14 @@ function(write_program_files folder)
     program_quoted(json "${PROGRAM_${name}_WINDOW}" window)
     program_quoted(json "${PROGRAM_${name}_ERROR_TITLE}" title)
     program_json_array(keys ${PROGRAM_${name}_KEYS})
-    string(APPEND json ",\n     \"window\": ${window}, \"loop\": ${loop}, \"keys\": ${keys}, \"error_title\": ${title}, \"startup\": [")
+    foreach(read POINTER BUTTONS)
+      if(PROGRAM_${name}_${read})
+        set(${read} true)
+      else()
+        set(${read} false)
+      endif()
+    endforeach()
+    string(APPEND json ",\n     \"window\": ${window}, \"loop\": ${loop}, \"keys\": ${keys}, \"pointer\": ${POINTER}, \"buttons\": ${BUTTONS}, \"error_title\": ${title}, \"startup\": [")
     program_quoted(sh "${PROGRAM_${name}_WINDOW}" q)
     string(APPEND sh "  [${name}.window]=${q}\n")
     program_quoted(sh "${PROGRAM_${name}_ERROR_TITLE}" q)

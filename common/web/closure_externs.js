@@ -5,6 +5,7 @@
 lessonShared.lessonSeen;
 lessonShared.lessonPage;
 lessonShared.lessonExitStatus;
+lessonShared.lessonPointerTo;
 lessonShared.ended;
 lessonShared.closing;
 lessonShared.showBox;

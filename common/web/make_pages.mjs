@@ -73,8 +73,22 @@ const words = byLanguage({
             "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image."],
   devicesTouch: ["On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
                  "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste."],
+  keysPointer: ["Without a mouse, the arrow keys move the pointer: 10 pixels a press, one with Shift.",
+                "Sans souris, les flèches déplacent le pointeur : 10 pixels par appui, un avec Maj."],
+  keysPointerButtons: ["Without a mouse, the arrow keys move the pointer (10 pixels a press, one with Shift) and the keys 1, 2 and 3 hold mouse buttons 1, 2 and 3.",
+                       "Sans souris, les flèches déplacent le pointeur (10 pixels par appui, un avec Maj) et les touches 1, 2 et 3 maintiennent les boutons 1, 2 et 3 de la souris."],
+  keysButtons: ["Without a mouse, the keys 1, 2 and 3 hold mouse buttons 1, 2 and 3.",
+                "Sans souris, les touches 1, 2 et 3 maintiennent les boutons 1, 2 et 3 de la souris."],
+  touchPointer: ["Lifting your finger takes the pointer out of the picture, as a mouse leaving it.",
+                 "Lever le doigt sort le pointeur de l'image, comme une souris qui la quitte."],
+  touchButtons: ["The buttons \"Button 1\", \"Button 2\" and \"Button 3\" under the picture hold the mouse's buttons while your finger is on them: hold several with several fingers.",
+                 "Les boutons « Bouton 1 », « Bouton 2 » et « Bouton 3 » sous l'image maintiennent les boutons de la souris tant que votre doigt y reste : maintenez-en plusieurs avec plusieurs doigts."],
   canvas: ["The program's window (800 × 600)", "La fenêtre du programme (800 × 600)"],
   touchKeys: ["The keys the program reads", "Les touches que lit le programme"],
+  touchKeysButtons: ["The keys and the mouse buttons the program reads",
+                     "Les touches et les boutons de souris que lit le programme"],
+  buttonName: ["Button @N@",
+               "Bouton @N@"],
   lessons: ["Lessons", "Leçons"],
   languages: ["Other language",
               "Autre langue"],
@@ -256,16 +270,27 @@ for (const language of ["en", "fr"]) {
                                               `<button type="button" id="lesson-motion-start">${escape(w.motionStart)}</button></div>` : "";
     const warning = text(program, "warning", language);
     const keys = program.keys; // the keys its code reads (the list's reader finds them)
+    // Whether its code reads the pointer and the mouse's buttons (the
+    // list's reader finds that too): the keys then drive them, the arrows
+    // unless the lesson reads an arrow itself, and a touch screen gets
+    // buttons 1, 2 and 3 beside the keys.
+    const pointerKeys = program.pointer && !keys.some((k) => k.startsWith("Arrow"));
+    const buttonKeys = program.buttons;
+    const mouseButtons = program.buttons ? [1, 2, 3] : [];
     const touchKeys = keys.map((k) => `<button type="button" data-code="${k}" data-key="${allegroKeys[k]}">` +
-                                      `${escape(w.keyNames[k])}</button>`).join("");
+                                      `${escape(w.keyNames[k])}</button>`).join("") +
+                      mouseButtons.map((n) => `<button type="button" data-button="${n}">` +
+                                              `${escape(w.buttonName.replace("@N@", n))}</button>`).join("");
     const devices = text(program, "devices", language);
+    const keysDevices = pointerKeys ? (buttonKeys ? w.keysPointerButtons : w.keysPointer) : buttonKeys ? w.keysButtons : "";
+    const touchDevices = [program.pointer ? w.touchPointer : "", program.buttons ? w.touchButtons : ""];
     // The words the page's script shows, in this page's language.
     const pageWords = {
       name, running: w.running, ended: w.ended, loading: w.loading, waiting: w.waiting, failed: w.failed,
       notStarted: w.notStarted, noWebGL: w.noWebGL, noWebGLText: w.noWebGLText.replace("@NAME@", name), or: w.or,
       motionWaiting: w.motionWaiting,
-      keysHere: w.keysHere, keysElsewhere: w.keysElsewhere,
-      devicesTouch: [keys.length ? w.devicesTouch : "", devices].filter(Boolean).join(" "),
+      keysHere: w.keysHere, keysElsewhere: w.keysElsewhere, pointerKeys, buttonKeys,
+      devicesTouch: [keys.length ? w.devicesTouch : "", ...touchDevices, devices, keysDevices].filter(Boolean).join(" "),
       sheetDrawn: w.sheetDrawn, sheetMine: w.sheetMine, sheetConverted: w.sheetConverted, sheetNone: w.sheetNone,
       mineEmpty: w.mineEmpty, mineUnreadable: w.mineUnreadable, mineNoPicture: w.mineNoPicture, mineNotKept: w.mineNotKept,
       mineGone: w.mineGone, sheetMax,
@@ -281,9 +306,9 @@ for (const language of ["en", "fr"]) {
       EXTRA: extra, WORD_CONTROLS: escape(w.controls), WORD_TRY: escape(w.try), WORD_OUTPUT: escape(w.output),
       WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas),
       WORD_LESSONS: escape(w.lessons), WORD_SKIP: escape(w.skip), WORD_AGAIN: escape(w.again),
-      // No group at all for a lesson that reads no key.
-      TOUCH_KEYS: keys.length ? `<div id="lesson-touch-keys" role="group" aria-label="${escape(w.touchKeys)}" hidden>${touchKeys}</div>` : "",
-      DEVICES: escape([keys.length ? w.devices : "", devices].filter(Boolean).join(" ")),
+      // No group at all for a lesson that reads no key and no button.
+      TOUCH_KEYS: keys.length || mouseButtons.length ? `<div id="lesson-touch-keys" role="group" aria-label="${escape(mouseButtons.length ? w.touchKeysButtons : w.touchKeys)}" hidden>${touchKeys}</div>` : "",
+      DEVICES: escape([keys.length ? w.devices : "", devices, keysDevices].filter(Boolean).join(" ")),
       WARNING: warning ? `<div id="lesson-warning" role="region" aria-labelledby="lesson-warning-text">` +
                          `<p id="lesson-warning-text">${escape(warning)}</p>` +
                          `<button type="button" id="lesson-start">${escape(w.start)}</button></div>${motion}` : motion,

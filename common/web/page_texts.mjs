@@ -30,8 +30,6 @@ export const pageTexts = {
     note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
   },
   button_limiter: {
-    devices: "Buttons 2 and 3 (right and middle) need a mouse.",
-    devices_fr: "Les boutons 2 et 3 (droit et milieu) demandent une souris.",
     controls: "Mouse buttons over the picture, Escape quits.",
     controls_fr: "Boutons de la souris sur l'image, Échap quitte.",
     note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
@@ -44,8 +42,8 @@ export const pageTexts = {
     note_fr: "Sur un bureau, « Ma console » est une fenêtre native à part ; ici, le panneau de journal à côté de l'image.",
   },
   shape_probe: {
-    warning: "Warning: flashing. While the pointer is inside the triangle, it changes colour some 50 times a second, in large swings of brightness: far more than the 3 flashes a second that people with photosensitive epilepsy can safely watch. Start it only if flashing is safe for you; move the pointer out of the triangle to stop it.",
-    warning_fr: "Attention : clignotements. Tant que le pointeur est dans le triangle, celui-ci change de couleur quelque 50 fois par seconde, avec de grands écarts de luminosité : bien plus que les 3 éclairs par seconde que les personnes atteintes d'épilepsie photosensible peuvent regarder sans danger. Ne le lancez que si les clignotements sont sans danger pour vous ; sortez le pointeur du triangle pour les arrêter.",
+    warning: "Warning: flashing. While the pointer is inside the triangle, it changes colour some 50 times a second, in large swings of brightness: far more than the 3 flashes a second that people with photosensitive epilepsy can safely watch. Start it only if flashing is safe for you; move the pointer out of the triangle to stop it (on a touch screen, lift your finger).",
+    warning_fr: "Attention : clignotements. Tant que le pointeur est dans le triangle, celui-ci change de couleur quelque 50 fois par seconde, avec de grands écarts de luminosité : bien plus que les 3 éclairs par seconde que les personnes atteintes d'épilepsie photosensible peuvent regarder sans danger. Ne le lancez que si les clignotements sont sans danger pour vous ; sortez le pointeur du triangle pour les arrêter (sur un écran tactile, levez le doigt).",
     note: "The browser's C library has its own rand(): the first triangle is not the one Linux or Windows shows.",
     note_fr: "La bibliothèque C du navigateur a son propre rand() : le premier triangle n'est pas celui de Linux ou de Windows.",
   },

@@ -18,7 +18,9 @@
 //
 // Each time it yields, the shim also puts what the program last read on
 // the page (Module.lessonSeen): the web tests use it to know that the
-// program saw a key or the pointer.
+// program saw a key or the pointer. And it moves the program's pointer where
+// the page asks (Module.lessonPointerTo): a learner without a mouse moves it
+// with the keys, to any window pixel.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include <allegro5/allegro.h>
@@ -49,6 +51,39 @@ EM_JS(void, publish_seen,
           };
       });
 
+// Where the page wants the program's pointer, in window pixels, packed as
+// x * 65536 + y; -1 when it has not asked since the last time.
+EM_JS(int, page_pointer_wanted, (), {
+    var to = Module.lessonPointerTo;
+    Module.lessonPointerTo = null;
+    return to ? to[0] * 65536 + to[1] : -1;
+});
+
+} // namespace
+
+// SDL's own (its headers are not on the programs' include path): the
+// window the library draws in, and SDL's way of telling itself that the
+// pointer moved. The page's own mouse events reach SDL in whole page pixels,
+// which on a canvas shown smaller than 800 x 600 skip window pixels: this
+// puts the pointer on the very pixel asked, as a move of the mouse does.
+extern "C" {
+struct SDL_Window;
+SDL_Window *SDL_GL_GetCurrentWindow(void);
+int SDL_SendMouseMotion(SDL_Window *window, unsigned int mouse_id, int relative, int x, int y);
+}
+
+namespace
+{
+
+void move_pointer_where_the_page_asks()
+{
+    int wanted = page_pointer_wanted();
+    SDL_Window *window = SDL_GL_GetCurrentWindow();
+    if (wanted < 0 || !window)
+        return;
+    SDL_SendMouseMotion(window, 0, 0, wanted / 65536, wanted % 65536);
+}
+
 // Gives the page its turn when a frame's time has passed since the last.
 void yield_to_the_page()
 {
@@ -64,6 +99,7 @@ void yield_to_the_page()
     publish_seen(keyboard_reads, mouse_reads, keys.data(), static_cast<int>(keys.size()), last_mouse.x, last_mouse.y,
                  last_mouse.buttons);
     emscripten_sleep(0);
+    move_pointer_where_the_page_asks();
 }
 
 } // namespace

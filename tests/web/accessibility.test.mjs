@@ -8,7 +8,7 @@
 
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { cases, check, inView, languages, Lesson, listed, programs, project, touch } from "./lesson.mjs";
+import { cases, check, engine, inView, languages, Lesson, listed, muslRand, programs, project, same, touch } from "./lesson.mjs";
 
 cases({
   // axe-core finds nothing on any page, in either language, running, ended
@@ -220,4 +220,86 @@ cases({
     check((await run.quit()) === 0, "Escape: not status 0");
     return run;
   },
-}, { reduced_motion: ["media"], forced_colours: ["media"] });
+
+  // A finger lifted is a pointer gone: shape_probe stops flashing when the
+  // finger that was on its triangle lifts (the program sees the pointer on
+  // the window's edge, as when a mouse leaves it), and its warning says so,
+  // in both languages.
+  async finger_lift() {
+    const r = muslRand();
+    const t = { x1: (r() % 800) / 2 | 0, y1: ((r() % 600) / 2 | 0) + 300, x2: ((r() % 800) / 2 | 0) + 400,
+                y2: ((r() % 600) / 2 | 0) + 300, x3: r() % 800, y3: (r() % 600) / 2 | 0 };
+    const cx = Math.floor((t.x1 + t.x2 + t.x3) / 3), cy = Math.floor((t.y1 + t.y2 + t.y3) / 3);
+    let run = null;
+    for (const l of languages) {
+      if (run)
+        await run.close();
+      run = await Lesson.open(`shape_probe${l.suffix}`, "", { viewport: { width: 1300, height: 1000, hasTouch: true } });
+      const warning = await run.page.evaluate(() => document.getElementById("lesson-warning").textContent);
+      const lift = l.lang === "fr" ? "sur un écran tactile, levez le doigt" : "on a touch screen, lift your finger";
+      check(warning.replace(/[\u00a0\u202f]/g, " ").includes(lift), `${l.lang}: the warning does not say "${lift}": ${warning}`);
+    }
+    const [x, y] = await run.clientPoint(cx, cy);
+    await run.page.touchscreen.tap(...(await run.page.evaluate(() => {
+      const b = document.getElementById("lesson-start").getBoundingClientRect();
+      return [b.left + b.width / 2, b.top + b.height / 2];
+    })));
+    await run.firstPass();
+    await run.page.touchscreen.touchStart(x, y);
+    await run.until((p) => window.Module.lessonSeen.x === p[0] && window.Module.lessonSeen.y === p[1], [cx, cy]);
+    const held = await run.capture();
+    await run.captureWhen((img) => !same(img.at(cx, cy), held.at(cx, cy)));
+    await run.page.touchscreen.touchEnd();
+    await run.until(() => window.Module.lessonSeen.buttons === 0);
+    const seen = await run.seen();
+    check(seen.x === 0 || seen.x === 799 || seen.y === 0 || seen.y === 599,
+          `after the lift the program reads the pointer at ${seen.x}, ${seen.y}, not on the window's edge`);
+    const colours = [];
+    for (let i = 0; i < 4; i++) {
+      await run.passes(50);
+      colours.push((await run.capture()).at(cx, cy).join(","));
+    }
+    check(new Set(colours).size === 1, `the triangle still changes colour after the lift: ${colours.join(" → ")}`);
+    return run;
+  },
+
+  // The flashing warning fits the picture's place, which grows to hold it,
+  // on a phone and at 400 % zoom (1366 x 768 seen as 342 x 192, 1920 x 1080
+  // as 480 x 270), in both languages: it covers neither the title, the keys
+  // line, the on-screen keys nor the heading.
+  async warning_fits() {
+    let run = null;
+    const zoom = engine === "webkit" ? {} : { deviceScaleFactor: 4 };
+    const sizes = [{ width: 390, height: 844, ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}) },
+                   { width: 342, height: 192, ...zoom }, { width: 480, height: 270, ...zoom }];
+    // WebKit's window (MiniBrowser's) is no narrower than some 450 pixels.
+    const narrowest = engine === "webkit" ? 450 : 0;
+    if (narrowest)
+      console.log(`  warning_fits: the sizes under ${narrowest} pixels wide are left out: ${engine}'s window is no narrower`);
+    for (const viewport of sizes.filter((v) => v.width >= narrowest))
+      for (const l of languages) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`shape_probe${l.suffix}`, "", { viewport });
+        await run.until(() => document.readyState === "complete");
+        const where = `${l.lang}, ${viewport.width} x ${viewport.height}`;
+        const inner = await run.page.evaluate(() => window.innerWidth);
+        check(inner === viewport.width, `${where}: the page is laid out ${inner} pixels wide`);
+        const boxes = await run.page.evaluate(() => Object.fromEntries(
+          ["lesson-warning", "lesson-stage", "lesson-window-title", "lesson-keys", "lesson-touch-keys", "lesson-start"]
+            .map((id) => [id, document.getElementById(id).getBoundingClientRect().toJSON()])
+            .concat([["heading", document.querySelector("h1").getBoundingClientRect().toJSON()]])));
+        const w = boxes["lesson-warning"], stage = boxes["lesson-stage"];
+        check(w.top >= stage.top && w.bottom <= stage.bottom && w.left >= stage.left && w.right <= stage.right,
+              `${where}: the warning (${w.top}..${w.bottom}) runs out of the picture's place (${stage.top}..${stage.bottom})`);
+        const b = boxes["lesson-start"];
+        check(b.top >= w.top && b.bottom <= w.bottom, `${where}: the start button is not inside the warning`);
+        for (const other of ["lesson-window-title", "lesson-keys", "lesson-touch-keys", "heading"]) {
+          const o = boxes[other];
+          const overlap = o.width > 0 && o.height > 0 && o.left < w.right && w.left < o.right && o.top < w.bottom && w.top < o.bottom;
+          check(!overlap, `${where}: the warning covers ${other} (${JSON.stringify(o)})`);
+        }
+      }
+    return run;
+  },
+}, { reduced_motion: ["media"], forced_colours: ["media"], finger_lift: ["touch"] });

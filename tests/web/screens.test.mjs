@@ -154,20 +154,23 @@ cases({
       check(Math.abs((width * 3) / 4 - height) <= 1, `${size}: the canvas is ${width} x ${height}, not 4:3`);
       const narrow = viewport.width <= 800;
       check(narrow ? fit.under : fit.beside, `${size}: the side column is not ${narrow ? "under" : "beside"} the canvas`);
-      // The pointer, or a finger, at window pixel (600, 450).
+      // The pointer, or a finger (held: a finger lifted takes the pointer
+      // away), at window pixel (600, 450).
       const scale = 800 / width;
       const [cx, cy] = await run.clientPoint(600, 450);
       const lines = await run.count("boutons 1 presse");
       if (viewport.hasTouch)
-        await run.page.touchscreen.tap(cx, cy);
+        await run.page.touchscreen.touchStart(cx, cy);
       else
         await run.page.mouse.move(cx, cy);
       const near = (s, p) => Math.abs(s.x - p[0]) <= scale + 1 && Math.abs(s.y - p[1]) <= scale + 1;
       await run.until((p) => { const s = window.Module.lessonSeen; return Math.abs(s.x - p[0]) <= p[2] && Math.abs(s.y - p[1]) <= p[2]; },
                       [600, 450, scale + 1]);
       check(near(await run.seen(), [600, 450]), `${size}: the program got ${JSON.stringify(await run.seen())}`);
-      if (viewport.hasTouch)
+      if (viewport.hasTouch) {
+        await run.page.touchscreen.touchEnd();
         await run.until((n) => document.getElementById("lesson-output").textContent.split("boutons 1 presse").length - 1 > n, lines);
+      }
     }
     return run;
   },
