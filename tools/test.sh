@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317 # the runners and their steps are called by name, from the lane table
 # Runs every test of the project, lane after lane. A lane is one build and
 # the tests run on it: the normal build (warnings as errors), the build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the normal build's
@@ -149,11 +150,11 @@ build_step() {
     local quiet="" code=0
     [ "$1" = --quiet ] && { quiet=1; shift; }
     if [ -n "$quiet" ]; then "$@" >/dev/null || code=$?; else "$@" || code=$?; fi
-    if [ $code -ne 0 ]; then
+    if [ "$code" -ne 0 ]; then
         say test_step_failed "$(basename "$1")" "$code"
         echo "0 1" >>"$lane_counts"
     fi
-    return $code
+    return "$code"
 }
 # ctest_step <command ...>: a command that runs ctest; its tests are counted
 # from ctest's summary line. No summary (ctest did not get to run its tests)
@@ -168,8 +169,8 @@ ctest_step() {
     else
         echo "0 1" >>"$lane_counts"
     fi
-    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
-    return $code
+    [ "$code" -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return "$code"
 }
 # node_test_step <command ...>: a command that runs node:test's tests, whose
 # reporter ends each run with its counts ("ℹ pass N", "ℹ fail N", "ℹ
@@ -181,10 +182,10 @@ node_test_step() {
     "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
     counts=$(awk '$1 == "ℹ" && $2 == "pass" { p += $3 } $1 == "ℹ" && ($2 == "fail" || $2 == "cancelled") { f += $3 }
                   END { print p + 0, f + 0 }' "$log")
-    [ $code -eq 0 ] || [ "${counts#* }" -gt 0 ] || counts="${counts% *} 1"
+    [ "$code" -eq 0 ] || [ "${counts#* }" -gt 0 ] || counts="${counts% *} 1"
     echo "$counts" >>"$lane_counts"
-    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
-    return $code
+    [ "$code" -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return "$code"
 }
 # check_step <command ...>: a command that writes "ok ..." for each check
 # that passed and "FAIL..." for each that failed; a failing status with no
@@ -195,10 +196,10 @@ check_step() {
     "$@" 2>&1 | tee "$log" || code=${PIPESTATUS[0]}
     passed=$(grep -c '^ok ' "$log" || true)
     failed=$(grep -c '^FAIL' "$log" || true)
-    [ $code -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+    [ "$code" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
     echo "$passed $failed" >>"$lane_counts"
-    [ $code -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
-    return $code
+    [ "$code" -eq 0 ] || say test_step_failed "$(basename "$1")" "$code"
+    return "$code"
 }
 
 # --- The runners -------------------------------------------------------------
@@ -220,7 +221,7 @@ ctest_lane() {
         quiet=--quiet
     fi
     build_step configure_build "$dir" --preset "$preset" "${extra[@]}" || return 1
-    build_step $quiet cmake --build "$dir" -j "$(nproc)" || return 1
+    build_step ${quiet:+"$quiet"} cmake --build "$dir" -j "$(nproc)" || return 1
     ctest_step ctest --preset "${tests[0]}" --test-dir "$dir" -j "$jobs"
 }
 # wayland_lane: the Wayland tests of a build a lane before made
@@ -246,7 +247,7 @@ windows_lane() {
         echo "0 1" >>"$lane_counts"
         code=1
     fi
-    return $code
+    return "$code"
 }
 # web_lane: the web build (configures: its command), the check of its
 # Asyncify list, and its pages' tests (tests: their folder) in the lane's
@@ -259,7 +260,7 @@ web_lane() {
         "$root/common/web/asyncify_only.json" || code=1
     node_test_step env LESSONS_WEB_SITE="$root/${tests[0]}" LESSONS_WEB_ENGINES="$lane_engines" \
         "$root/tests/web/run.sh" || code=1
-    return $code
+    return "$code"
 }
 # web_assertions_lane: the same programs relinked with Emscripten's runtime
 # checks (the libraries and objects of the web lane are kept; only the links
@@ -348,7 +349,7 @@ run_lane() {
     if [ $code -eq 130 ]; then
         interrupted INT 130
     fi
-    [ $code -eq 0 ] || [ $failed -gt 0 ] || failed=1
+    [ "$code" -eq 0 ] || [ $failed -gt 0 ] || failed=1
     [ $failed -eq 0 ] || status=1
     message test_lane_time "$lane" $((SECONDS - start))
     message test_lane_counts "$passed" "$failed"
