@@ -39,17 +39,16 @@ double keyboard_reads = 0, mouse_reads = 0;
 ALLEGRO_KEYBOARD_STATE last_keyboard;
 ALLEGRO_MOUSE_STATE last_mouse;
 
-EM_JS(void, publish_seen,
-      (double keyboard, double mouse, const int *keys, int key_count, int x, int y, int buttons), {
-          Module.lessonSeen = {
-              keyboardReads : keyboard,
-              mouseReads : mouse,
-              keys : Array.from(HEAP32.subarray(keys >> 2, (keys >> 2) + key_count)),
-              x : x,
-              y : y,
-              buttons : buttons
-          };
-      });
+EM_JS(void, publish_seen, (double keyboard, double mouse, const int *keys, int key_count, int x, int y, int buttons), {
+    Module.lessonSeen = {
+        keyboardReads : keyboard,
+        mouseReads : mouse,
+        keys : Array.from(HEAP32.subarray(keys >> 2, (keys >> 2) + key_count)),
+        x : x,
+        y : y,
+        buttons : buttons
+    };
+});
 
 // Where the page wants the program's pointer, in window pixels, packed as
 // x * 65536 + y; -1 when it has not asked since the last time.
@@ -176,9 +175,8 @@ struct ALLEGRO_TEXTLOG {
     int id;
 };
 
-EM_JS(void, page_show_box, (const char *title, const char *heading, const char *text), {
-    Module.lessonPage.showBox(UTF8ToString(title), UTF8ToString(heading), UTF8ToString(text));
-});
+EM_JS(void, page_show_box, (const char *title, const char *heading, const char *text),
+      { Module.lessonPage.showBox(UTF8ToString(title), UTF8ToString(heading), UTF8ToString(text)); });
 EM_JS(int, page_box_open, (), { return Module.lessonPage.boxOpen() ? 1 : 0; });
 EM_JS(void, page_open_log, (int id, const char *title), { Module.lessonPage.openLog(id, UTF8ToString(title)); });
 EM_JS(void, page_append_log, (int id, const char *text), { Module.lessonPage.appendLog(id, UTF8ToString(text)); });
