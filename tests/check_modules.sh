@@ -92,11 +92,7 @@ sed -i "s/^$name | console |  |/$name | console | font |/" "$tree/programs/progr
 . "$root/tools/lib/xvfb.sh"
 (cd "$tree" && exec tools/run.sh "$name") >"$scratch/run.log" 2>&1 &
 run=$!
-window=""
-while [ -z "$window" ] && kill -0 $run 2>/dev/null; do
-    window=$(xdotool search --name "^$name\$" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] || sleep 0.1
-done
+check_window "$run" "$name"
 if [ -z "$window" ]; then
     wait $run || true
     fail "$name's window never showed: $(cat "$scratch/run.log")"

@@ -10,15 +10,12 @@
 #
 #   check_process_guard.sh <the test build's bin folder>
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib/check.sh"
 bin=$1
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
+# (Removed by at_exit, as the private X server is stopped.)
 scratch=$(mktemp -d /tmp/process-guard-test-XXXXXX)
 . "$root/tools/lib/at_exit.sh"
 at_exit "rm -rf '$scratch'"
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # The programs without the guards, in a build folder of this test's own.
 generator=()
@@ -48,11 +45,7 @@ caught() { # <pid>
 while IFS='|' read -r what program expected; do
     "$program" >"$scratch/out.log" 2>&1 &
     pid=$!
-    window=""
-    while [ -z "$window" ] && kill -0 $pid 2>/dev/null; do
-        window=$(xdotool search --name '^skeleton$' 2>/dev/null | head -n 1) || true
-        [ -n "$window" ] || sleep 0.1
-    done
+    check_window "$pid" skeleton
     if [ -z "$window" ]; then
         wait $pid || true
         fail "$what: the window never showed: $(cat "$scratch/out.log")"
@@ -75,4 +68,4 @@ done <<CASES
 the guarded skeleton|$bin/skeleton|SEGV BUS ABRT PIPE
 the skeleton built with LESSONS_PROCESS_GUARD=OFF|$scratch/build/bin/skeleton|
 CASES
-exit $status
+exit "$status"

@@ -14,6 +14,10 @@
 # check_copy_tree FOLDER
 #               the project as it stands, without its builds and its git
 #               history, copied into FOLDER (which exists)
+# check_window PID TITLE
+#               waits until a window titled TITLE shows on $DISPLAY or
+#               process PID has ended; the window's id in $window ("" when
+#               the process ended first)
 #
 # One locale for all a test runs, whatever the machine's: the commands'
 # and the build's English lines (a test of the French ones asks for them),
@@ -29,4 +33,11 @@ check_scratch() {
 }
 check_copy_tree() {
     tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$1" -xf -
+}
+check_window() {
+    window=""
+    while [ -z "$window" ] && kill -0 "$1" 2>/dev/null; do
+        window=$(xdotool search --name "^$2\$" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] || sleep 0.1
+    done
 }
