@@ -44,9 +44,9 @@ const words = {
     noWebGLText: "This browser cannot show the lesson: the library draws with WebGL, which this browser does not give the page (switched off, or not offered for this computer's graphics). Try: turning on hardware acceleration in the browser's settings and reloading; another browser (Firefox, Chromium, Safari or Edge); or the lesson on your own computer: tools/run.sh @NAME@.",
     keysHere: "The keys go to the program while its picture has the focus (the yellow frame). Tab leaves it.",
     keysElsewhere: "The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
-    devices: "Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
-    devicesTouch: "On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
-    canvas: "The program's window (800 × 600)", touchKeys: "The keys the program reads", lessons: "Lessons",
+    devices: "Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons on the screen.",
+    devicesTouch: "On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons named after keys are the keys it reads, held while your finger is on them.",
+    canvas: "The program's window (800 × 600)", realSize: "Real size", touchKeys: "The keys the program reads", lessons: "Lessons",
     clear: "Clear",
     keyNames: { ArrowUp: "Up", ArrowRight: "Right", ArrowDown: "Down", ArrowLeft: "Left", Enter: "Enter", Escape: "Escape" },
     sheetDrawn: "Sheet: the drawn one (all_sprites.bmp, which the build made).",
@@ -63,8 +63,7 @@ const words = {
     without: "Start it without its sheet", mine: "Use my own sheet (a BMP file of at least 512 × 256):",
     mineNote: "The file stays on your computer: the page reads it and hands it to the program as all_sprites.bmp.",
     mineTooBig: "This file is too large to hand to the page (at most @MAX@ MB).",
-    intro: "@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
-    table: ["#", "Program", "Picture", "What it shows", "Controls", "Try"],
+    intro: "@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints, and shows its code. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
     // How many programs the list holds, in words up to twenty.
     numbers: ["One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve",
               "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen", "Twenty"],
@@ -82,9 +81,9 @@ const words = {
     noWebGLText: "Ce navigateur ne peut pas montrer la leçon : la bibliothèque dessine avec WebGL, que ce navigateur ne donne pas à la page (désactivé, ou refusé pour la carte graphique de cet ordinateur). À essayer : activer l'accélération matérielle dans les réglages du navigateur puis recharger ; un autre navigateur (Firefox, Chromium, Safari ou Edge) ; ou la leçon sur votre ordinateur : tools/run.sh @NAME@.",
     keysHere: "Les touches vont au programme tant que son image a le focus (le cadre jaune). Tab en sort.",
     keysElsewhere: "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre.",
-    devices: "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image.",
-    devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
-    canvas: "La fenêtre du programme (800 × 600)", touchKeys: "Les touches que lit le programme", lessons: "Leçons",
+    devices: "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons à l'écran.",
+    devicesTouch: "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons qui portent le nom d'une touche sont les touches qu'il lit, maintenues tant que votre doigt y reste.",
+    canvas: "La fenêtre du programme (800 × 600)", realSize: "Taille réelle", touchKeys: "Les touches que lit le programme", lessons: "Leçons",
     clear: "Effacer",
     keyNames: { ArrowUp: "Haut", ArrowRight: "Droite", ArrowDown: "Bas", ArrowLeft: "Gauche", Enter: "Entrée", Escape: "Échap" },
     sheetDrawn: "Planche : celle qui est dessinée (all_sprites.bmp, faite par la construction).",
@@ -101,8 +100,7 @@ const words = {
     without: "Le lancer sans sa planche", mine: "Utiliser ma propre planche (un fichier BMP d'au moins 512 × 256) :",
     mineNote: "Le fichier reste sur votre ordinateur : la page le lit et le donne au programme sous le nom all_sprites.bmp.",
     mineTooBig: "Ce fichier est trop gros pour la page (@MAX@ Mo au plus).",
-    intro: "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
-    table: ["#", "Programme", "Image", "Ce qu'il montre", "Commandes", "À essayer"],
+    intro: "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit, et montre son code. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page.",
     numbers: ["Un", "Deux", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit", "Neuf", "Dix", "Onze", "Douze",
               "Treize", "Quatorze", "Quinze", "Seize", "Dix-sept", "Dix-huit", "Dix-neuf", "Vingt"],
   },
@@ -174,7 +172,7 @@ function sourceSection(name, language) {
       nav += w.colon + marks.map(([anchor, label]) => `<a href="#${anchor}">${escape(label)}</a>`).join(" · ");
     nav += "</li>\n";
     blocks += `<h3 id="${id}">${escape(file.label)}</h3>\n` +
-              `<pre class="lesson-file" data-file="${escape(file.label)}"><code class="hljs language-cpp">${html}</code></pre>\n`;
+              `<pre class="lesson-file" data-file="${escape(file.label)}"><code class="hljs language-cpp" tabindex="0">${html}</code></pre>\n`;
   });
   return `<section id="lesson-source">\n<h2>${escape(w.source)}</h2>\n<ul class="lesson-files">\n${nav}</ul>\n${blocks}</section>`;
 }
@@ -228,7 +226,7 @@ for (const language of ["en", "fr"]) {
       SHOWS: escape(text(program, "shows", language)), CONTROLS: escape(text(program, "controls", language)),
       TRY: escape(text(program, "try", language)), NOTE: note ? `<p class="lesson-note">${escape(note)}</p>` : "",
       EXTRA: extra, WORD_CONTROLS: escape(w.controls), WORD_TRY: escape(w.try), WORD_OUTPUT: escape(w.output),
-      WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas),
+      WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas), WORD_REAL_SIZE: escape(w.realSize),
       WORD_TOUCH_KEYS: escape(w.touchKeys), WORD_LESSONS: escape(w.lessons), TOUCH_KEYS: touchKeys,
       DEVICES: escape([keys.length ? w.devices : "", devices].filter(Boolean).join(" ")),
       WARNING: warning ? `<div id="lesson-warning" role="region" aria-labelledby="lesson-warning-text">` +
@@ -250,8 +248,9 @@ for (const language of ["en", "fr"]) {
     }));
   });
 
-  // The index: the lessons' table.
-  let rows = "";
+  // The index: a card per lesson, side by side as the width allows, one
+  // under the other on a phone.
+  let cards = "";
   programs.forEach((program, i) => {
     const name = program.name;
     let picture = "";
@@ -259,9 +258,10 @@ for (const language of ["en", "fr"]) {
       copyFileSync(join(root, "docs", `${name}.png`), join(out, "pictures", `${name}.png`));
       picture = `<a href="${page(name)}"><img src="pictures/${name}.png" alt="${name}" width="200"></a>`;
     }
-    rows += `<tr><td>${i + 1}</td><td><a href="${page(name)}">${name}</a></td><td>${picture}</td>` +
-            `<td>${escape(text(program, "shows", language))}</td><td>${escape(text(program, "controls", language))}</td>` +
-            `<td>${escape(text(program, "try", language))}</td></tr>\n`;
+    cards += `<li class="lesson-card"><h2><a href="${page(name)}">${i + 1}. ${name}</a></h2>${picture}` +
+             `<p>${escape(text(program, "shows", language))}</p>` +
+             `<p><strong>${escape(w.controls)}</strong> ${escape(text(program, "controls", language))}</p>` +
+             `<p><strong>${escape(w.try)}</strong> ${escape(text(program, "try", language))}</p></li>\n`;
   });
   writeFileSync(join(out, page("index")), `<!doctype html>
 <html lang="${w.lang}">
@@ -274,10 +274,12 @@ for (const language of ["en", "fr"]) {
   body { font-family: sans-serif; background: #222; color: #eee; margin: 1em; }
   a { color: #9cf; }
   :focus-visible { outline: 3px solid #fc3; outline-offset: 2px; }
-  .lessons { overflow-x: auto; }
-  img { max-width: 100%; height: auto; }
-  td, th { border-top: 1px solid #555; padding: 0.4em; vertical-align: top; text-align: left; }
-  table { border-collapse: collapse; }
+  .lessons { list-style: none; margin: 0; padding: 0; display: grid; gap: 1em;
+             grid-template-columns: repeat(auto-fill, minmax(min(100%, 20em), 1fr)); }
+  .lesson-card { border: 1px solid #555; padding: 0 0.8em 0.4em; min-width: 0; overflow-wrap: break-word; }
+  .lesson-card h2 { font-size: 1.15em; margin: 0.6em 0; }
+  .lesson-card h2 a { display: inline-block; padding: 3px 0; }
+  img { display: block; width: 100%; max-width: 400px; height: auto; }
 </style>
 </head>
 <body>
@@ -285,11 +287,8 @@ for (const language of ["en", "fr"]) {
 <main>
 <h1>${escape(w.title)}</h1>
 <p>${escape(fill(w.intro, { COUNT: w.numbers[programs.length - 1] || String(programs.length) }))}</p>
-<div class="lessons">
-<table>
-<tr>${w.table.map((h) => `<th scope="col">${escape(h)}</th>`).join("")}</tr>
-${rows}</table>
-</div>
+<ul class="lessons">
+${cards}</ul>
 </main>
 </body>
 </html>
