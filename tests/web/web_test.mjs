@@ -362,7 +362,8 @@ const cases = {
           width: li.getBoundingClientRect().width, right: li.getBoundingClientRect().right })),
         wide: document.documentElement.scrollWidth, inner: window.innerWidth,
         // Any box whose content is wider than the box (a sideways scroller, a cut text).
-        cut: Array.from(document.querySelectorAll("main *")).filter((e) => e.scrollWidth > e.clientWidth + 1)
+        cut: Array.from(document.querySelectorAll("main *"))
+          .filter((e) => getComputedStyle(e).display !== "inline" && e.scrollWidth > e.clientWidth + 1)
           .map((e) => `${e.tagName}.${e.className} ${e.scrollWidth} > ${e.clientWidth}`) }));
       const where = `index${l.suffix}.html${viewport ? ` at ${viewport.width} x ${viewport.height}` : ""}`;
       check(page.lang === l.lang, `${where} has lang="${page.lang}"`);
@@ -1185,15 +1186,16 @@ const cases = {
   // --- Small screens and touch ---------------------------------------------
   // From 360 pixels wide up, the page fits the width, the canvas is whole and
   // keeps 4:3, the program still gets window coordinates, and the side
-  // column goes under the canvas on a narrow screen; on a touch screen a tap
-  // is a press of button 1.
+  // column goes under the canvas on a portrait screen, beside it on a
+  // landscape one; on a touch screen a tap is a press of button 1.
   async small_screens() {
     const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
     let run = null;
     const sizes = [{ width: 360, height: 640, ...phone }, { width: 390, height: 844, ...phone },
+                   { width: 844, height: 390, ...phone }, { width: 820, height: 1180, ...phone },
                    { width: 800, height: 600 }, { width: 1024, height: 768 }, { width: 1280, height: 610 }];
     if (!touch)
-      console.log(`  small_screens: the phones (360 and 390 wide, touch) are left out: ${engine}'s driver emulates no touch screen`);
+      console.log(`  small_screens: the phones and the tablet (touch) are left out: ${engine}'s driver emulates no touch screen`);
     for (const viewport of sizes.filter((v) => touch || !v.hasTouch)) {
       if (run)
         await run.close();
@@ -1211,8 +1213,8 @@ const cases = {
       check(fit.scroll <= fit.inner, `${size}: the page is ${fit.scroll} pixels wide`);
       check(left >= 0 && right <= fit.inner && height <= fit.innerHeight, `${size}: the canvas is cut: ${fit.canvas}`);
       check(Math.abs((width * 3) / 4 - height) <= 1, `${size}: the canvas is ${width} x ${height}, not 4:3`);
-      const narrow = viewport.width <= 800;
-      check(narrow ? fit.under : fit.beside, `${size}: the side column is not ${narrow ? "under" : "beside"} the canvas`);
+      const portrait = viewport.height > viewport.width;
+      check(portrait ? fit.under : fit.beside, `${size}: the side column is not ${portrait ? "under" : "beside"} the canvas`);
       // The pointer, or a finger, at window pixel (600, 450).
       const scale = 800 / width;
       const [cx, cy] = await run.clientPoint(600, 450);
@@ -1275,36 +1277,62 @@ const cases = {
   },
 
   // --- Accessibility --------------------------------------------------------
-  // axe-core finds nothing on any page, in either language, running, ended
-  // and with the box; the canvas has a name, the status and the panels
-  // announce what changes, and no file a page asks for is missing.
+  // axe-core finds nothing, with the rules of WCAG 2.2 AA (and its own best
+  // practices), on any page, in either language, running, ended and with
+  // the box, at every size of `screens` (each state at each size in one
+  // language or the other, both at 1366 x 768, to keep the run short); the
+  // canvas has a name, the status and the panels announce what changes, and
+  // no file a page asks for is missing.
   async accessibility() {
     const axe = join(process.env.LESSONS_NODE_MODULES, "axe-core", "axe.min.js");
+    const rules = { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"] },
+                    resultTypes: ["violations"] };
     const faults = [];
     let run = null;
     const audit = async (where) => {
       await run.page.addScriptTag({ path: axe });
-      const found = await run.page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] }))
-        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`));
+      const found = await run.page.evaluate(async (options) => (await window.axe.run(document, options))
+        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`), rules);
       for (const f of found)
         faults.push(`${where}: ${f}`);
       if (run.missing.length)
         faults.push(`${where}: missing ${run.missing.join(", ")}`);
     };
+    // The state audited at each size; `ready` brings a page (again, when
+    // the driver loaded it again to emulate a touch screen) to that state.
+    const auditSizes = async (where, l, ready = async () => {}) => {
+      let touching = false;
+      await ready();
+      for (const [i, size] of screens.entries()) {
+        if ((size.hasTouch && !touch) || (i !== 1 && i % 2 !== languages.indexOf(l)))
+          continue;
+        await run.page.setViewport(size);
+        if (!!size.hasTouch !== touching) {
+          touching = !!size.hasTouch;
+          await ready();
+        }
+        await audit(`${where} at ${screenName(size)}`);
+      }
+    };
+    const running = async () => {
+      if (await run.page.$("#lesson-start:not([hidden])"))
+        await run.start();
+      // Running: the status no longer says "Loading…" (hello_window reads
+      // no input, so its first pass is not waited for).
+      await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
+    };
     for (const l of languages) {
       run = await Lesson.open(`index${l.suffix}`);
-      await audit(`index${l.suffix}`);
+      await auditSizes(`index${l.suffix}`, l);
       await run.close();
       for (const name of programs) {
         run = await Lesson.open(`${name}${l.suffix}`);
         if (await run.page.$("#lesson-start")) {
-          await audit(`${name}${l.suffix} (its warning)`);
-          await run.start();
+          await auditSizes(`${name}${l.suffix} (its warning)`, l, () => run.until(() => document.getElementById("lesson-start")));
+          await run.close();
+          run = await Lesson.open(`${name}${l.suffix}`);
         }
-        // Running: the status no longer says "Loading…" (hello_window reads
-        // no input, so its first pass is not waited for).
-        await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
-        await audit(`${name}${l.suffix} (running)`);
+        await auditSizes(`${name}${l.suffix} (running)`, l, running);
         const named = await run.page.evaluate(() => ({
           canvas: document.getElementById("canvas").getAttribute("aria-label") || "",
           live: ["lesson-status", "lesson-output", "lesson-log-text"].filter((id) => {
@@ -1318,13 +1346,13 @@ const cases = {
         await run.close();
       }
       run = await Lesson.open(`key_limiter${l.suffix}`);
-      await run.firstPass();
-      await run.quit();
-      await audit(`key_limiter${l.suffix} (ended)`);
+      await auditSizes(`key_limiter${l.suffix} (ended)`, l, async () => {
+        await run.firstPass();
+        await run.quit();
+      });
       await run.close();
       run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp");
-      await run.until(() => !document.getElementById("lesson-box").hidden);
-      await audit(`sprite_bounce${l.suffix} (the box)`);
+      await auditSizes(`sprite_bounce${l.suffix} (the box)`, l, () => run.until(() => !document.getElementById("lesson-box").hidden));
       if (l.lang === "en")
         await run.close();
     }
