@@ -448,6 +448,8 @@ const cases = {
         if (run)
           await run.close();
         run = await Lesson.open(`${name}${l.suffix}`, "", { viewport });
+        const inner = await run.page.evaluate(() => `${window.innerWidth} x ${window.innerHeight}`);
+        check(inner === `${viewport.width} x ${viewport.height}`, `${size}: the page is laid out at ${inner}`);
         const group = ["#canvas", "#lesson-window-title", "#lesson-keys", "#lesson-status", "#lesson-output"];
         if (viewport.hasTouch && listed(name).keys.length)
           group.push("#lesson-touch-keys");
