@@ -69,10 +69,10 @@ const words = byLanguage({
              "Les touches vont au programme tant que son image a le focus (le cadre jaune). Tab en sort."],
   keysElsewhere: ["The keys go to the page now, not to the program: click the picture (or Tab to it) to give them back.",
                   "Les touches vont maintenant à la page, pas au programme : cliquez sur l'image (ou allez-y avec Tab) pour les lui rendre."],
-  devices: ["Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons under the picture.",
-            "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons sous l'image."],
-  devicesTouch: ["On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons under the picture are the keys it reads, held while your finger is on them.",
-                 "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons sous l'image sont les touches qu'il lit, maintenues tant que votre doigt y reste."],
+  devices: ["Keyboard and mouse; on a touch screen, a tap is a press of button 1 and the keys are buttons on the screen.",
+            "Clavier et souris ; sur un écran tactile, toucher l'image appuie sur le bouton 1 et les touches sont des boutons à l'écran."],
+  devicesTouch: ["On this touch screen: a tap on the picture is a press of mouse button 1, and the buttons named after keys are the keys it reads, held while your finger is on them.",
+                 "Sur cet écran tactile : toucher l'image est un appui du bouton 1 de la souris, et les boutons qui portent le nom d'une touche sont les touches qu'il lit, maintenues tant que votre doigt y reste."],
   keysPointer: ["Without a mouse, the arrow keys move the pointer: 10 pixels a press, one with Shift.",
                 "Sans souris, les flèches déplacent le pointeur : 10 pixels par appui, un avec Maj."],
   keysPointerButtons: ["Without a mouse, the arrow keys move the pointer (10 pixels a press, one with Shift) and the keys 1, 2 and 3 hold mouse buttons 1, 2 and 3.",
@@ -84,6 +84,8 @@ const words = byLanguage({
   touchButtons: ["The buttons \"Button 1\", \"Button 2\" and \"Button 3\" under the picture hold the mouse's buttons while your finger is on them: hold several with several fingers.",
                  "Les boutons « Bouton 1 », « Bouton 2 » et « Bouton 3 » sous l'image maintiennent les boutons de la souris tant que votre doigt y reste : maintenez-en plusieurs avec plusieurs doigts."],
   canvas: ["The program's window (800 × 600)", "La fenêtre du programme (800 × 600)"],
+  realSize: ["Real size",
+             "Taille réelle"],
   touchKeys: ["The keys the program reads", "Les touches que lit le programme"],
   touchKeysButtons: ["The keys and the mouse buttons the program reads",
                      "Les touches et les boutons de souris que lit le programme"],
@@ -140,9 +142,8 @@ const words = byLanguage({
              "Télécharger la planche dessinée (all_sprites.bmp) comme point de départ"],
   motion: ["This lesson's picture moves all the time, and this browser asks for less motion: it starts only when you choose.",
            "L'image de cette leçon bouge sans cesse, et ce navigateur demande moins de mouvement : elle ne se lance que quand vous le choisissez."],
-  intro: ["@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints beside the picture, and its code below. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
-          "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit à côté de l'image, et son code en dessous. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page."],
-  table: [["#", "#"], ["Program", "Programme"], ["Picture", "Image"], ["What it shows", "Ce qu'il montre"], ["Controls", "Commandes"], ["Try", "À essayer"]],
+  intro: ["@COUNT@ small programs, each showing one technique. Pick one: its page runs it, with what it prints, and shows its code. A message box or a text log, which a desktop shows in windows of their own, is drawn by the page.",
+          "@COUNT@ petits programmes, chacun montre une technique. Choisissez-en un : sa page le lance, avec ce qu'il écrit, et montre son code. Une boîte de message ou un journal, qu'un bureau montre dans des fenêtres à part, sont dessinés par la page."],
 });
 
 // A table of [English, French] pairs as one table per language.
@@ -224,7 +225,7 @@ function sourceSection(name, language) {
       nav += w.colon + marks.map(([anchor, label]) => `<a href="#${anchor}">${escape(label)}</a>`).join(" · ");
     nav += "</li>\n";
     blocks += `<h3 id="${id}">${escape(file.label)}</h3>\n` +
-              `<pre class="lesson-file" data-file="${escape(file.label)}"><code class="hljs language-cpp">${html}</code></pre>\n`;
+              `<pre class="lesson-file" data-file="${escape(file.label)}"><code class="hljs language-cpp" tabindex="0">${html}</code></pre>\n`;
   });
   return `<section id="lesson-source">\n<h2>${escape(w.source)}</h2>\n<ul class="lesson-files">\n${nav}</ul>\n${blocks}</section>`;
 }
@@ -304,7 +305,7 @@ for (const language of ["en", "fr"]) {
       SHOWS: escape(text(program, "shows", language)), CONTROLS: escape(text(program, "controls", language)),
       TRY: escape(text(program, "try", language)), NOTE: note ? `<p class="lesson-note">${escape(note)}</p>` : "",
       EXTRA: extra, WORD_CONTROLS: escape(w.controls), WORD_TRY: escape(w.try), WORD_OUTPUT: escape(w.output),
-      WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas),
+      WORD_LOADING: escape(w.loading), WORD_CLEAR: escape(w.clear), WORD_CANVAS: escape(w.canvas), WORD_REAL_SIZE: escape(w.realSize),
       WORD_LESSONS: escape(w.lessons), WORD_SKIP: escape(w.skip), WORD_AGAIN: escape(w.again),
       // No group at all for a lesson that reads no key and no button.
       TOUCH_KEYS: keys.length || mouseButtons.length ? `<div id="lesson-touch-keys" role="group" aria-label="${escape(mouseButtons.length ? w.touchKeysButtons : w.touchKeys)}" hidden>${touchKeys}</div>` : "",
@@ -328,8 +329,9 @@ for (const language of ["en", "fr"]) {
     }));
   });
 
-  // The index: the lessons' table.
-  let rows = "";
+  // The index: a card per lesson, side by side as the width allows, one
+  // under the other on a phone.
+  let cards = "";
   programs.forEach((program, i) => {
     const name = program.name;
     let picture = "";
@@ -337,9 +339,10 @@ for (const language of ["en", "fr"]) {
       copyFileSync(join(root, "docs", `${name}.png`), join(out, "pictures", `${name}.png`));
       picture = `<a href="${page(name)}"><img src="pictures/${name}.png" alt="${name}" width="200"></a>`;
     }
-    rows += `<tr><td>${i + 1}</td><td><a href="${page(name)}">${name}</a></td><td>${picture}</td>` +
-            `<td>${escape(text(program, "shows", language))}</td><td>${escape(text(program, "controls", language))}</td>` +
-            `<td>${escape(text(program, "try", language))}</td></tr>\n`;
+    cards += `<li class="lesson-card"><h2><a href="${page(name)}">${i + 1}. ${name}</a></h2>${picture}` +
+             `<p>${escape(text(program, "shows", language))}</p>` +
+             `<p><strong>${escape(w.controls)}</strong> ${escape(text(program, "controls", language))}</p>` +
+             `<p><strong>${escape(w.try)}</strong> ${escape(text(program, "try", language))}</p></li>\n`;
   });
   writeFileSync(join(out, page("index")), `<!doctype html>
 <html lang="${w.lang}">
@@ -352,10 +355,12 @@ for (const language of ["en", "fr"]) {
   body { font-family: sans-serif; background: #222; color: #eee; margin: 1em; }
   a { color: #9cf; }
   :focus-visible { outline: 3px solid #fc3; outline-offset: 2px; }
-  .lessons { overflow-x: auto; }
-  img { max-width: 100%; height: auto; }
-  td, th { border-top: 1px solid #555; padding: 0.4em; vertical-align: top; text-align: left; }
-  table { border-collapse: collapse; }
+  .lessons { list-style: none; margin: 0; padding: 0; display: grid; gap: 1em;
+             grid-template-columns: repeat(auto-fill, minmax(min(100%, 20em), 1fr)); }
+  .lesson-card { border: 1px solid #555; padding: 0 0.8em 0.4em; min-width: 0; overflow-wrap: break-word; }
+  .lesson-card h2 { font-size: 1.15em; margin: 0.6em 0; }
+  .lesson-card h2 a { display: inline-block; padding: 3px 0; }
+  img { display: block; width: 100%; max-width: 400px; height: auto; }
 </style>
 </head>
 <body>
@@ -363,11 +368,8 @@ for (const language of ["en", "fr"]) {
 <main>
 <h1>${escape(w.title)}</h1>
 <p>${escape(fill(w.intro, { COUNT: listing.numbers[language][programs.length - 1] || String(programs.length) }))}</p>
-<div class="lessons">
-<table>
-<tr>${w.table.map((h) => `<th scope="col">${escape(h)}</th>`).join("")}</tr>
-${rows}</table>
-</div>
+<ul class="lessons">
+${cards}</ul>
 </main>
 </body>
 </html>

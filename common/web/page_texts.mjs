@@ -26,20 +26,20 @@ export const pageTexts = {
   key_limiter: {
     shows: "Polling the keyboard state with a counter per key: a held arrow key is reported in the output panel a limited number of times per press.",
     shows_fr: "Interroger l'état du clavier avec un compteur par touche : une flèche maintenue est signalée dans le panneau de sortie un nombre limité de fois par appui.",
-    note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
-    note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
+    note: "On a desktop, the lines go to the terminal; here, to the page's output panel.",
+    note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie de la page.",
   },
   button_limiter: {
     controls: "Mouse buttons over the picture, Escape quits.",
     controls_fr: "Boutons de la souris sur l'image, Échap quitte.",
-    note: "On a desktop, the lines go to the terminal; here, to the output panel beside the picture.",
-    note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie à côté de l'image.",
+    note: "On a desktop, the lines go to the terminal; here, to the page's output panel.",
+    note_fr: "Sur un bureau, les lignes vont dans le terminal ; ici, dans le panneau de sortie de la page.",
   },
   mouse_log: {
     shows: "Text output without a console: the log \"Ma console\" gets a line for every new pointer position.",
     shows_fr: "Écrire du texte sans console : le journal « Ma console » reçoit une ligne à chaque nouvelle position du pointeur.",
-    note: "On a desktop, \"Ma console\" is a native window of its own; here, the log panel beside the picture.",
-    note_fr: "Sur un bureau, « Ma console » est une fenêtre native à part ; ici, le panneau de journal à côté de l'image.",
+    note: "On a desktop, \"Ma console\" is a native window of its own; here, the page's log panel.",
+    note_fr: "Sur un bureau, « Ma console » est une fenêtre native à part ; ici, le panneau de journal de la page.",
   },
   shape_probe: {
     warning: "Warning: flashing. While the pointer is inside the triangle, it changes colour some 50 times a second, in large swings of brightness: far more than the 3 flashes a second that people with photosensitive epilepsy can safely watch. Start it only if flashing is safe for you; move the pointer out of the triangle to stop it (on a touch screen, lift your finger).",

@@ -8,39 +8,65 @@
 
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { cases, check, engine, inView, languages, Lesson, listed, muslRand, programs, project, same, touch } from "./lesson.mjs";
+import { cases, check, engine, inView, languages, Lesson, listed, muslRand, programs, project, same, screenName, screens, touch } from "./lesson.mjs";
 
 cases({
-  // axe-core finds nothing on any page, in either language, running, ended
-  // and with the box; the canvas has a name, the status and the panels
-  // announce what changes, and no file a page asks for is missing.
+  // axe-core finds nothing, with the rules of WCAG 2.2 AA (and its own best
+  // practices), on any page, in either language, running, ended and with
+  // the box, at every size of `screens` (each state at each size in one
+  // language or the other, both at 1366 x 768, to keep the run short); the
+  // canvas has a name, the status and the panels announce what changes, and
+  // no file a page asks for is missing.
   async accessibility() {
     const axe = join(process.env.LESSONS_NODE_MODULES, "axe-core", "axe.min.js");
+    const rules = { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"] },
+                    resultTypes: ["violations"] };
     const faults = [];
     let run = null;
     const audit = async (where) => {
       await run.page.addScriptTag({ path: axe });
-      const found = await run.page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] }))
-        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`));
+      const found = await run.page.evaluate(async (options) => (await window.axe.run(document, options))
+        .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`), rules);
       for (const f of found)
         faults.push(`${where}: ${f}`);
       if (run.missing.length)
         faults.push(`${where}: missing ${run.missing.join(", ")}`);
     };
+    // The state audited at each size; `ready` brings a page (again, when
+    // the driver loaded it again to emulate a touch screen) to that state.
+    const auditSizes = async (where, l, ready = async () => {}) => {
+      let touching = false;
+      await ready();
+      for (const [i, size] of screens.entries()) {
+        if ((size.hasTouch && !touch) || (i !== 1 && i % 2 !== languages.indexOf(l)))
+          continue;
+        await run.page.setViewport(size);
+        if (!!size.hasTouch !== touching) {
+          touching = !!size.hasTouch;
+          await ready();
+        }
+        await audit(`${where} at ${screenName(size)}`);
+      }
+    };
+    const running = async () => {
+      if (await run.page.$("#lesson-start:not([hidden])"))
+        await run.start();
+      // Running: the status no longer says "Loading…" (hello_window reads
+      // no input, so its first pass is not waited for).
+      await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
+    };
     for (const l of languages) {
       run = await Lesson.open(`index${l.suffix}`);
-      await audit(`index${l.suffix}`);
+      await auditSizes(`index${l.suffix}`, l);
       await run.close();
       for (const name of programs) {
         run = await Lesson.open(`${name}${l.suffix}`);
         if (await run.page.$("#lesson-start")) {
-          await audit(`${name}${l.suffix} (its warning)`);
-          await run.start();
+          await auditSizes(`${name}${l.suffix} (its warning)`, l, () => run.until(() => document.getElementById("lesson-start")));
+          await run.close();
+          run = await Lesson.open(`${name}${l.suffix}`);
         }
-        // Running: the status no longer says "Loading…" (hello_window reads
-        // no input, so its first pass is not waited for).
-        await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
-        await audit(`${name}${l.suffix} (running)`);
+        await auditSizes(`${name}${l.suffix} (running)`, l, running);
         const named = await run.page.evaluate(() => ({
           canvas: document.getElementById("canvas").getAttribute("aria-label") || "",
           live: ["lesson-status", "lesson-output", "lesson-log-text"].filter((id) => {
@@ -54,13 +80,13 @@ cases({
         await run.close();
       }
       run = await Lesson.open(`key_limiter${l.suffix}`);
-      await run.firstPass();
-      await run.quit();
-      await audit(`key_limiter${l.suffix} (ended)`);
+      await auditSizes(`key_limiter${l.suffix} (ended)`, l, async () => {
+        await run.firstPass();
+        await run.quit();
+      });
       await run.close();
       run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp");
-      await run.until(() => !document.getElementById("lesson-box").hidden);
-      await audit(`sprite_bounce${l.suffix} (the box)`);
+      await auditSizes(`sprite_bounce${l.suffix} (the box)`, l, () => run.until(() => !document.getElementById("lesson-box").hidden));
       if (l.lang === "en")
         await run.close();
     }

@@ -310,6 +310,33 @@ export function inView(page, selector) {
   }, selector);
 }
 
+// The sizes a page is tried at: big screens, small ones, a 1920 x 1080
+// screen zoomed to 200 and 400 %, a phone held either way and a tablet
+// (touch screens: only where the driver emulates one).
+const touchScreen = { isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+export const screens = [{ width: 1920, height: 1080 }, { width: 1366, height: 768 }, { width: 1280, height: 610 },
+                 { width: 800, height: 600 }, { width: 960, height: 540, deviceScaleFactor: 2 },
+                 { width: 480, height: 270, deviceScaleFactor: 4 }, { width: 390, height: 844, ...touchScreen },
+                 { width: 844, height: 390, ...touchScreen }, { width: 820, height: 1180, ...touchScreen }];
+export const screenName = (s) => `${s.width} x ${s.height}${s.deviceScaleFactor > 1 && !s.hasTouch ? ` (${s.deviceScaleFactor * 100} %)` : ""}` +
+                          (s.hasTouch ? " (touch)" : "");
+
+// Are all these elements wholly in the window's view at once, at the
+// page's scroll, the page not scrolled sideways? The first one out of
+// view, or null.
+export function outOfView(page, selectors) {
+  return page.evaluate((sels) => {
+    for (const sel of sels) {
+      const r = document.querySelector(sel).getBoundingClientRect();
+      if (r.width === 0 || r.top < -0.5 || r.left < -0.5 || r.bottom > window.innerHeight + 0.5 ||
+          r.right > window.innerWidth + 0.5 || window.scrollX !== 0)
+        return `${sel} at ${[r.left, r.top, r.right, r.bottom].map(Math.round)} in ${window.innerWidth} x ${window.innerHeight}` +
+               ` scrolled ${window.scrollX}, ${window.scrollY}`;
+    }
+    return null;
+  }, selectors);
+}
+
 // The programs, in the list's order, as cmake/ProgramList.cmake read the
 // list (tests/web/run.sh has it write its JSON first), and the page-only
 // texts the pages say instead of the list's.

@@ -12,27 +12,43 @@ import { base, cases, check, languages, Lesson, lessonFiles, listing, pageText, 
 
 cases({
   // Both indexes: every lesson in order, with its picture, in the index's
-  // language, and each index linked to the other.
+  // language, and each index linked to the other; on a phone (360 and 390
+  // pixels wide) a lesson's card reads across the screen, nothing scrolls
+  // sideways and no text is cut.
   async index() {
     let run = null;
-    for (const l of languages) {
+    for (const [l, viewport] of [[languages[0], null], [languages[1], null], [languages[1], { width: 360, height: 640 }],
+                                 [languages[0], { width: 390, height: 844 }]]) {
       if (run)
         await run.close();
-      run = await Lesson.open(`index${l.suffix}`);
+      run = await Lesson.open(`index${l.suffix}`, "", viewport ? { viewport } : {});
       const page = await run.page.evaluate(() => ({
         lang: document.documentElement.lang, nav: document.querySelector("nav").getAttribute("aria-label"),
         other: Array.from(document.querySelectorAll("a[hreflang]")).map((a) => a.getAttribute("href")),
-        rows: Array.from(document.querySelectorAll("tr")).slice(1).map((tr) => ({
-          link: tr.querySelector("a") && tr.querySelector("a").getAttribute("href"),
-          picture: tr.querySelector("img") ? tr.querySelector("img").naturalWidth : 0 })) }));
-      check(page.lang === l.lang, `index${l.suffix}.html has lang="${page.lang}"`);
+        cards: Array.from(document.querySelectorAll(".lessons > li")).map((li) => ({
+          link: li.querySelector("a") && li.querySelector("a").getAttribute("href"),
+          picture: li.querySelector("img") ? li.querySelector("img").naturalWidth : 0,
+          width: li.getBoundingClientRect().width, right: li.getBoundingClientRect().right })),
+        wide: document.documentElement.scrollWidth, inner: window.innerWidth,
+        // Any box whose content is wider than the box (a sideways scroller, a cut text).
+        cut: Array.from(document.querySelectorAll("main *"))
+          .filter((e) => getComputedStyle(e).display !== "inline" && e.scrollWidth > e.clientWidth + 1)
+          .map((e) => `${e.tagName}.${e.className} ${e.scrollWidth} > ${e.clientWidth}`) }));
+      const where = `index${l.suffix}.html${viewport ? ` at ${viewport.width} x ${viewport.height}` : ""}`;
+      check(page.lang === l.lang, `${where} has lang="${page.lang}"`);
       // Its links bar is named in its own language.
       const nav = l.lang === "fr" ? "Autre langue" : "Other language";
-      check(page.nav === nav, `index${l.suffix}.html's nav is named "${page.nav}", not "${nav}"`);
-      check(page.other.includes(`index${l.other}.html`), `index${l.suffix}.html links ${page.other}, not the other language`);
-      check(JSON.stringify(page.rows.map((r) => r.link)) === JSON.stringify(programs.map((p) => `${p}${l.suffix}.html`)),
-            `the table links ${page.rows.map((r) => r.link)}`);
-      check(page.rows.every((r) => r.picture > 0), "a picture is missing");
+      check(page.nav === nav, `${where}'s nav is named "${page.nav}", not "${nav}"`);
+      check(page.other.includes(`index${l.other}.html`), `${where} links ${page.other}, not the other language`);
+      check(JSON.stringify(page.cards.map((r) => r.link)) === JSON.stringify(programs.map((p) => `${p}${l.suffix}.html`)),
+            `${where}: the lessons link ${page.cards.map((r) => r.link)}`);
+      check(page.cards.every((r) => r.picture > 0), `${where}: a picture is missing`);
+      if (viewport) {
+        check(page.wide <= page.inner, `${where}: the page is ${page.wide} pixels wide`);
+        check(page.cut.length === 0, `${where}: cut or scrolling sideways: ${page.cut.slice(0, 3).join("; ")}`);
+        check(page.cards.every((c) => c.width >= page.inner - 60 && c.right <= page.inner),
+              `${where}: a card does not read across the screen: ${page.cards.map((c) => Math.round(c.width))}`);
+      }
     }
     return run;
   },

@@ -6,40 +6,84 @@
 //   tests/web/run.sh [case ...]
 //   node --test-reporter=spec tests/web/all_cases.mjs <build/web> [case ...]
 
-import { cases, check, engine, inView, key, languages, Lesson, touch } from "./lesson.mjs";
+import { cases, check, engine, inView, key, languages, Lesson, listed, outOfView, screenName, screens, touch } from "./lesson.mjs";
 
 cases({
-  // At 1366 x 768, the canvas and a new line of the output panel are in
-  // view, and the keys the program gets do not scroll the page; at
-  // 1920 x 1080 (the French page) too.
+  // At every size, from 1920 x 1080 to a phone held either way, the
+  // lesson's controls (its keys, the start button of a flashing lesson) and
+  // what it prints (the output panel and its newest line, the log) are in
+  // view together with the picture, and the keys the program gets do not
+  // move the page; where the page's words say the panels or the keys are
+  // beside or under the picture, they are. The message box too.
   async layout() {
     let run = null;
-    for (const [viewport, suffix] of [[{ width: 1366, height: 768 }, ""], [{ width: 1920, height: 1080 }, ".fr"]]) {
-      if (run)
-        await run.close();
-      run = await Lesson.open(`key_limiter${suffix}`, "", { viewport });
-      await run.firstPass();
-      for (const [name, code] of [["ArrowUp", key.up], ["ArrowDown", key.down], ["Space", key.space]]) {
-        await run.keyDown(name, code);
-        await run.passes(100);
-        await run.keyUp(name, code);
+    // What the words place, and where.
+    const said = [[/beside the picture|à côté de l'image/, ["lesson-output", "lesson-log"], (p, c) => p.left >= c.right],
+                  [/(under|below) the picture|sous l'image|en dessous de l'image/, ["lesson-touch-keys"], (p, c) => p.top >= c.bottom]];
+    for (const [i, viewport] of screens.entries()) {
+      if (viewport.hasTouch && !touch)
+        continue;
+      const size = screenName(viewport), l = languages[i % 2];
+      for (const name of ["key_limiter", "mouse_log", "shape_probe"]) {
+        if (run)
+          await run.close();
+        run = await Lesson.open(`${name}${l.suffix}`, "", { viewport });
+        const inner = await run.page.evaluate(() => `${window.innerWidth} x ${window.innerHeight}`);
+        check(inner === `${viewport.width} x ${viewport.height}`, `${size}: the page is laid out at ${inner}`);
+        const group = ["#canvas", "#lesson-window-title", "#lesson-keys", "#lesson-status", "#lesson-output"];
+        if (viewport.hasTouch && listed(name).keys.length)
+          group.push("#lesson-touch-keys");
+        if (name === "shape_probe") {
+          const warning = await outOfView(run.page, [...group, "#lesson-warning", "#lesson-start"]);
+          check(!warning, `${size}, ${name}${l.suffix} (its warning): ${warning}`);
+          const inside = await run.page.evaluate(() => {
+            const w = document.getElementById("lesson-warning").getBoundingClientRect();
+            const c = document.getElementById("lesson-stage").getBoundingClientRect();
+            return w.top >= c.top && w.bottom <= c.bottom + 0.5 && w.left >= c.left && w.right <= c.right + 0.5;
+          });
+          check(inside, `${size}: the warning goes out of the picture`);
+          await run.start();
+        }
+        await run.firstPass();
+        if (name === "mouse_log") {
+          await run.until(() => !document.getElementById("lesson-log").hidden);
+          // (Anywhere: on a scaled canvas not every window pixel can be pointed at.)
+          const [x, y] = await run.clientPoint(300, 200);
+          await run.page.mouse.move(x, y);
+          await run.until(() => document.getElementById("lesson-log-text").textContent.includes("position souris"));
+          group.push("#lesson-log", "#lesson-log-text");
+        }
+        if (name === "key_limiter") {
+          const scrolled = () => run.page.evaluate(() => [window.scrollX, window.scrollY].join());
+          const before = await scrolled();
+          await run.keyDown("ArrowLeft", key.left);
+          await run.until(() => document.getElementById("lesson-output").textContent.split("\n").length > 10);
+          await run.keyUp("ArrowLeft", key.left);
+          for (const [k, code] of [["ArrowDown", key.down], ["Space", key.space]]) {
+            await run.keyDown(k, code);
+            await run.passes(50);
+            await run.keyUp(k, code);
+          }
+          await run.until(() => document.getElementById("lesson-output").textContent.includes("touche DOWN pressee"));
+          group.push("#lesson-output span:last-child");
+          check((await scrolled()) === before, `${size}: the keys moved the page from ${before} to ${await scrolled()}`);
+          const status = await run.page.evaluate(() => document.getElementById("lesson-status").textContent);
+          check(status === (l.suffix ? "En cours." : "Running."), `${size}: the status says "${status}"`);
+        }
+        const out = await outOfView(run.page, group);
+        check(!out, `${size}, ${name}${l.suffix}: ${out}`);
+        const words = await run.page.evaluate(() => {
+          const box = (id) => { const r = document.getElementById(id).getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
+          return { text: document.getElementById("lesson-side").innerText, canvas: box("canvas"),
+                   panels: Object.fromEntries(["lesson-output", "lesson-touch-keys", "lesson-log"].map((id) => [id, box(id)])) };
+        });
+        for (const [phrase, ids, holds] of said)
+          if (phrase.test(words.text))
+            check(ids.map((id) => words.panels[id]).filter((b) => b.bottom > b.top).every((p) => holds(p, words.canvas)),
+                  `${size}, ${name}${l.suffix}: the page says "${words.text.match(phrase)[0]}", which the layout belies`);
       }
-      await run.until(() => document.getElementById("lesson-output").textContent.includes("touche DOWN pressee"));
-      const size = `${viewport.width} x ${viewport.height}`;
-      for (const sel of ["#canvas", "#lesson-output", "#lesson-output span:last-child", "#lesson-status"]) {
-        const v = await inView(run.page, sel);
-        check(v.inside, `${size}: ${sel} is not in view: ${JSON.stringify(v)}`);
-      }
-      const status = await run.page.evaluate(() => document.getElementById("lesson-status").textContent);
-      check(status === (suffix ? "En cours." : "Running."), `${size}: the status says "${status}"`);
     }
-    // The log panel and the message box, in view at 1366 x 768 too.
-    await run.close();
-    run = await Lesson.open("mouse_log", "", { viewport: { width: 1366, height: 768 } });
-    await run.until(() => !document.getElementById("lesson-log").hidden);
-    await run.point(300, 200);
-    const log = await inView(run.page, "#lesson-log");
-    check(log.inside, `the log panel is not in view: ${JSON.stringify(log)}`);
+    // The message box, in view.
     await run.close();
     run = await Lesson.open("sprite_bounce", "?without=all_sprites.bmp", { viewport: { width: 1366, height: 768 } });
     await run.until(() => !document.getElementById("lesson-box").hidden);
@@ -51,10 +95,58 @@ cases({
   },
 
   // On a wide screen the code is beside the running program: following a
-  // section link shows that section and leaves the program in view.
+  // section link shows that section and leaves the program in view. At
+  // 1920 x 1080 and 1366 x 768 the canvas is at its real size (one window
+  // pixel a page pixel, on whole pixels); where it is scaled down,
+  // "Real size" shows it so in a frame that scrolls, and the pointer
+  // reaches each window pixel, one page pixel at a time, up to the far
+  // corner.
   async wide() {
-    const run = await Lesson.open("key_limiter.fr", "", { viewport: { width: 1920, height: 1080 } });
+    const real = async (run, size) => {
+      const c = await run.page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height,
+                 button: document.getElementById("lesson-real-size").getBoundingClientRect().width };
+      });
+      check(c.width === 800 && c.height === 600 && Number.isInteger(c.x) && Number.isInteger(c.y) && c.button === 0,
+            `${size}: the canvas is not at its real size: ${JSON.stringify(c)}`);
+    };
+    let run = await Lesson.open("box_overlap", "", { viewport: { width: 1366, height: 768 } });
     await run.firstPass();
+    await real(run, "1366 x 768");
+    await run.close();
+    run = await Lesson.open("box_overlap.fr", "", { viewport: { width: 1280, height: 610 } });
+    await run.firstPass();
+    const scaled = await run.canvasBox();
+    check(scaled.width < 800, `1280 x 610: the canvas is ${scaled.width} wide`);
+    await run.page.click("#lesson-real-size");
+    const frame = await run.page.evaluate(() => {
+      const s = document.getElementById("lesson-stage"), c = document.getElementById("canvas").getBoundingClientRect();
+      return { width: c.width, height: c.height, scrolls: s.scrollWidth > s.clientWidth && s.scrollHeight > s.clientHeight,
+               outside: s.getBoundingClientRect().bottom > window.innerHeight + 0.5,
+               pressed: document.getElementById("lesson-real-size").getAttribute("aria-pressed"),
+               focus: document.activeElement.id };
+    });
+    check(frame.width === 800 && frame.height === 600 && frame.scrolls && !frame.outside && frame.pressed === "true",
+          `"Real size" does not show the canvas 1:1 in a frame that scrolls: ${JSON.stringify(frame)}`);
+    check(frame.focus === "canvas", `after "Real size" the keys are on ${frame.focus}`);
+    for (let x = 110; x <= 135; x++)
+      await run.point(x, 300);
+    await run.page.evaluate(() => {
+      const s = document.getElementById("lesson-stage");
+      s.scrollLeft = s.scrollWidth;
+      s.scrollTop = s.scrollHeight;
+    });
+    await run.point(799, 599);
+    await run.point(798, 598);
+    await run.page.click("#lesson-real-size");
+    const back = await run.canvasBox();
+    check(back.width === scaled.width, `"Real size" again leaves the canvas ${back.width} wide, not ${scaled.width}`);
+    check((await run.quit()) === 0, "Escape: not status 0");
+    await run.close();
+    run = await Lesson.open("key_limiter.fr", "", { viewport: { width: 1920, height: 1080 } });
+    await run.firstPass();
+    await real(run, "1920 x 1080");
     const beside = await run.page.evaluate(() => {
       const c = document.getElementById("canvas").getBoundingClientRect();
       const s = document.getElementById("lesson-source").getBoundingClientRect();
@@ -126,15 +218,16 @@ cases({
 
   // From 360 pixels wide up, the page fits the width, the canvas is whole and
   // keeps 4:3, the program still gets window coordinates, and the side
-  // column goes under the canvas on a narrow screen; on a touch screen a tap
-  // is a press of button 1.
+  // column goes under the canvas on a portrait screen, beside it on a
+  // landscape one; on a touch screen a tap is a press of button 1.
   async small_screens() {
     const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
     let run = null;
     const sizes = [{ width: 360, height: 640, ...phone }, { width: 390, height: 844, ...phone },
+                   { width: 844, height: 390, ...phone }, { width: 820, height: 1180, ...phone },
                    { width: 800, height: 600 }, { width: 1024, height: 768 }, { width: 1280, height: 610 }];
     if (!touch)
-      console.log(`  small_screens: the phones (360 and 390 wide, touch) are left out: ${engine}'s driver emulates no touch screen`);
+      console.log(`  small_screens: the phones and the tablet (touch) are left out: ${engine}'s driver emulates no touch screen`);
     for (const viewport of sizes.filter((v) => touch || !v.hasTouch)) {
       if (run)
         await run.close();
@@ -152,8 +245,8 @@ cases({
       check(fit.scroll <= fit.inner, `${size}: the page is ${fit.scroll} pixels wide`);
       check(left >= 0 && right <= fit.inner && height <= fit.innerHeight, `${size}: the canvas is cut: ${fit.canvas}`);
       check(Math.abs((width * 3) / 4 - height) <= 1, `${size}: the canvas is ${width} x ${height}, not 4:3`);
-      const narrow = viewport.width <= 800;
-      check(narrow ? fit.under : fit.beside, `${size}: the side column is not ${narrow ? "under" : "beside"} the canvas`);
+      const portrait = viewport.height > viewport.width;
+      check(portrait ? fit.under : fit.beside, `${size}: the side column is not ${portrait ? "under" : "beside"} the canvas`);
       // The pointer, or a finger (held: a finger lifted takes the pointer
       // away), at window pixel (600, 450).
       const scale = 800 / width;
