@@ -16,6 +16,12 @@ export default [
     files: ["**/*.mjs"],
     languageOptions: { ecmaVersion: "latest", sourceType: "module", globals: { ...globals.node } },
   },
+  // The page's own script: a plain script in the browser, whose Module the
+  // program's script (Emscripten's) reads.
+  {
+    files: ["common/web/page.js"],
+    languageOptions: { ecmaVersion: 2020, sourceType: "script", globals: { ...globals.browser } },
+  },
   // The web tests and the benchmark hand functions to the browser to run in
   // the page (page.evaluate, waitForFunction): those see the page's globals.
   {

@@ -231,7 +231,10 @@ function sourceSection(name, language) {
 }
 
 // --- The pages ----------------------------------------------------------------
-const template = readFileSync(join(root, "common", "web", "page.html"), "utf8");
+// The page, with its script (page.js, a file of its own for the linter)
+// inline in its place: the page asks for nothing before the program's files.
+const template = readFileSync(join(root, "common", "web", "page.html"), "utf8")
+  .replace("@PAGE_SCRIPT@", () => readFileSync(join(root, "common", "web", "page.js"), "utf8").replace(/\n$/, ""));
 mkdirSync(join(out, "pictures"), { recursive: true });
 const sheetMax = 8; // MB: the largest sheet the page keeps (in the browser's IndexedDB) for the program
 // The library's codes of the keys a touch screen gets as buttons: the page
