@@ -84,9 +84,10 @@ if(LESSONS_ALLEGRO_SOURCE)
     # browser. Compiled for size, as a page downloads it, and without the
     # library's log (WANT_RELEASE_LOGGING, on by default in its release
     # builds: a page has no allegro.log to write, and its texts and calls
-    # weigh).
+    # weigh), and for the link-time optimiser (-flto), as SDL2 and the
+    # programs are.
     set(web_options -DALLEGRO_SDL=on -DWANT_NATIVE_DIALOG=off -DWANT_WAIT_EVENT_SLEEP=on -DWANT_RELEASE_LOGGING=off
-        "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG")
+        "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -flto" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto")
     # Built with other settings, on that SDL2: a folder of its own, named by
     # a digest of both.
     string(SHA256 digest "${web_options};${LESSONS_SDL_PREFIX}")

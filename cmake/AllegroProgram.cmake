@@ -100,10 +100,19 @@ if(EMSCRIPTEN)
   # The link's optimiser works for size (-Oz, after the build type's -Os),
   # and Emscripten's GL layer keeps no record of the errors it finds itself
   # (GL_TRACK_ERRORS=0: glGetError still gives WebGL's own): both make the
-  # page lighter.
+  # page lighter. So do three more, about 6.5 KB with gzip on a page:
+  # - the link-time optimiser (-flto, here for the programs' own code, in
+  #   AllegroFromSource.cmake and SdlFromSource.cmake for the libraries):
+  #   SDL2, Allegro and the program optimised as one;
+  # - two more passes of the wasm optimiser after its ASYNCIFY rewrite
+  #   (BINARYEN_EXTRA_PASSES), which emcc runs in the same call as its own
+  #   -Oz: the rewritten functions come out shorter;
+  # - 64-bit integers handed between the wasm and its script as they are
+  #   (WASM_BIGINT, every browser since 2021), not split in two by glue code.
+  add_compile_options(-flto)
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
-      -sEXPORTED_RUNTIME_METHODS=FS -Oz -sGL_TRACK_ERRORS=0)
+      -sEXPORTED_RUNTIME_METHODS=FS -Oz -sGL_TRACK_ERRORS=0 -flto -sBINARYEN_EXTRA_PASSES=-Oz,-Oz -sWASM_BIGINT)
   # The Closure compiler shortens the program's script (the names the page
   # and the shim share are kept: common/web/closure_externs.js).
   # tools/build-web.sh installs it from npm, names it in EM_CLOSURE_COMPILER

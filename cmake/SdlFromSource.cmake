@@ -18,8 +18,11 @@ set(LESSONS_SDL_SOURCE "" CACHE FILEPATH "An SDL2 source archive (.tar.gz) to bu
 # blitters between pixel formats, RLE and YUV: Allegro's port draws
 # through OpenGL ES, and hands SDL surfaces only for a window icon or a
 # mouse cursor, in the format SDL keeps them in (a plain copy, which stays).
+# Compiled for the link-time optimiser too (-flto), as Allegro and the
+# programs are: the link then optimises SDL, Allegro and the program as one,
+# and drops what none of them reaches (3.7 KB with gzip off a page).
 set(lessons_sdl_options
-    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DSDL_LEAN_AND_MEAN=1"
+    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DSDL_LEAN_AND_MEAN=1 -flto"
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
     -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
     -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF)

@@ -1,4 +1,4 @@
-# stamp: bcf5e9bcbc1d4a7efa8065d160c2a5708323dc8dd99666d0f32e358b1f8293d3 emcc (Emscripten gcc/clang-like replacement + linker emulating GNU ld) 3.1.6 () bb39c4cb3726422a
+# stamp: bcf5e9bcbc1d4a7efa8065d160c2a5708323dc8dd99666d0f32e358b1f8293d3 emcc (Emscripten gcc/clang-like replacement + linker emulating GNU ld) 3.1.6 () b485ad7213aa5416
 # The results of SDL2's configure checks, for that archive (sha256), compiler and settings;
 # written by cmake/SdlFromSource.cmake, which uses them only for the same three.
 set(CHECK_CPU_ARCHITECTURE_ARM32 "" CACHE INTERNAL "")
