@@ -88,8 +88,11 @@ lane_packages() {
     chromium) lane_needs+=(--no-recommends --for for_web_tests $browser_packages) ;;
     firefox) lane_needs+=(--no-recommends --for for_web_tests_firefox $firefox_packages) ;;
     webkit) lane_needs+=(--no-recommends --for for_web_tests_webkit $webkit_packages) ;;
-    # The pages' tools and the web tests' driver come from npm.
-    npm) command -v npm >/dev/null || lane_needs+=(--for for_web_tests_driver nodejs npm) ;;
+    # The pages' tools and the web tests' driver come from npm (plain
+    # JavaScript: npm's recommendations, a C++ toolchain and GnuPG for
+    # modules that build code of their own, some 250 packages, are not
+    # needed).
+    npm) command -v npm >/dev/null || lane_needs+=(--no-recommends --for for_web_tests_driver nodejs npm) ;;
     *) echo "test.sh: no package group '$1'" >&2; exit 2 ;;
     esac
 }

@@ -32,7 +32,7 @@ for engine in $engines; do
         *) say web_tests_unknown_engine "$engine"; exit 2 ;;
     esac
 done
-command -v npm >/dev/null || need_packages --for for_web_tests_driver nodejs npm
+command -v npm >/dev/null || need_packages --no-recommends --for for_web_tests_driver nodejs npm
 
 modules="$root/build/web-test"
 mkdir -p "$modules"
