@@ -320,7 +320,7 @@ no-cmake|tools/run.sh|--gdb skeleton|-| cmake liballegro5-dev gdb
 no-cmake|tools/gallery.sh||-| cmake xvfb libgtest-dev openbox
 no-cmake|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz|-| cmake liballegro5-dev g++-mingw-w64-x86-64
 no-cmake|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz|-| cmake liballegro5-dev emscripten nodejs npm
-no-root|tools/test.sh|--fast|-| cmake xvfb libgtest-dev openbox mutter xwayland
+no-root|tools/test.sh|--fast|-| cmake xvfb libgtest-dev xdotool openbox mutter xwayland
 no-root|tools/test.sh||ALLEGRO_SOURCES=@/allegro-5.2.11.3.tar.gz SDL_SOURCE=@/SDL2-2.30.12.tar.gz| cmake xvfb openbox mutter g++-mingw-w64-x86-64 wine emscripten chromium firefox-esr webkit2gtk-driver nodejs npm
 CASES
 

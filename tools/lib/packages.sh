@@ -17,7 +17,9 @@
 . "${BASH_SOURCE[0]%/*}/messages.sh"
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
-test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core"
+# (xdotool: modules_test finds a program's window and presses its keys with
+# it; without it, on a fresh machine, that test waited for ever.)
+test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core xdotool"
 # GNOME's compositor alone, for the Wayland tests: its recommendations would
 # bring most of a GNOME desktop.
 wayland_packages="mutter xwayland dbus"
