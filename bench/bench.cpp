@@ -613,7 +613,9 @@ void pointer_to_picture()
 {
     std::fputs(said("pointer move to picture\n", "du mouvement du pointeur à l'image\n"), stderr);
     Target held = {Target::ratio_at_most, 1.10};
-    Turns turns = {quick ? 1 : 4, 20, 60};
+    // One figure a run: the median of its moves (a single move's latency
+    // wanders too much for a move to be compared with the baseline's).
+    Turns turns = {quick ? 1 : 4, 30, 120};
     // box_overlap: the square moves between two places away from the
     // rectangle; the probe is inside the square's new place: where the first
     // rectangle of box_overlap is not (it lies at 347..630 x 25..211) and the
@@ -625,8 +627,7 @@ void pointer_to_picture()
                                    {"box"}, 40, 420, 120, 500, 20, 20, true)
                  : pointer_latency("box_overlap", "box_overlap", {}, 40, 420, 120, 500, 20, 20, true);
         if (counted)
-            for (double m : ms)
-                box.add(side, m);
+            box.add(side, median(ms));
     });
     // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
     // from outside it to its middle, the probe at the pointer; only the
@@ -637,8 +638,7 @@ void pointer_to_picture()
                                    {"triangle"}, 100, 100, 557, 355, 0, 0, false)
                  : pointer_latency("shape_probe", "shape_probe", {}, 100, 100, 557, 355, 0, 0, false);
         if (counted)
-            for (double m : ms)
-                tri.add(side, m);
+            tri.add(side, median(ms));
     });
     add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
         "ms", box, held);
@@ -765,11 +765,11 @@ void key_press_to_line()
     std::fputs(said("key press to line\n", "de la touche à la ligne\n"), stderr);
     Figure latency;
     Target held = {Target::ratio_at_most, 1.10};
-    in_turns({{&latency, held}}, {quick ? 1 : 4, 20, 60}, [&](int side, bool counted) {
+    // One figure a run: the median of its presses.
+    in_turns({{&latency, held}}, {quick ? 1 : 4, 30, 120}, [&](int side, bool counted) {
         std::vector<double> ms = key_latency(side);
         if (counted)
-            for (double m : ms)
-                latency.add(side, m);
+            latency.add(side, median(ms));
     });
     add(said("key_limiter: key press to its line", "key_limiter : de l'appui sur la touche à sa ligne"), "ms", latency,
         held);
