@@ -30,10 +30,14 @@ function(lessons_pkg_module var module)
     execute_process(COMMAND "${PKG_CONFIG_EXECUTABLE}" --libs "${asked}" RESULT_VARIABLE failed
                     OUTPUT_VARIABLE libs ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
-  # (A folder whose name holds a blank or a quote, as an Allegro built in
-  # the learner's own folder may have, comes with backslashes or quotes:
-  # pkg_check_modules reads those.)
-  if(failed OR "${cflags} ${libs}" MATCHES "[\\'\"]")
+  # Only for libraries in the linker's own folders (no -L: pkg-config leaves
+  # the system's out), as Debian's Allegro, Xlib and GLib are. An Allegro
+  # installed elsewhere (built from its source, in the build folder) goes to
+  # pkg_check_modules, which names each library by its full path, so that
+  # CMake gives the programs the run-time path to find it there; and a
+  # folder whose name holds a blank or a quote comes with backslashes or
+  # quotes, which pkg_check_modules reads.
+  if(failed OR "${libs}" MATCHES "(^| )-L" OR "${cflags} ${libs}" MATCHES "[\\'\"]")
     pkg_check_modules(${var} ${ARGN} IMPORTED_TARGET GLOBAL "${module}")
     set(${var}_FOUND ${${var}_FOUND} PARENT_SCOPE)
     return()
