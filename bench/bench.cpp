@@ -13,9 +13,12 @@
 //
 // A machine busy with other work makes single runs wander by a quarter or
 // more. So the program and its baseline run in turns (program, baseline,
-// baseline, program, ...), each figure is the median of its runs, and the
-// turns go on until the comparison's 95 % interval is within 2 % of it, or
-// the part's runs or time run out. --quick runs a few turns of each, to see
+// baseline, program, ...), each figure is the median of its runs, the
+// comparison is the median of the comparisons of neighbouring runs (one of
+// each side, taken one after the other), and the turns go on until the
+// comparison's 95 % interval is within 2 % of it, or the part's runs or
+// time run out: the noisier parts (processor time, pointer and key
+// latencies) get more turns. --quick runs a few turns of each, to see
 // that everything works, not for figures.
 //
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
@@ -143,30 +146,48 @@ double compared(double program, double baseline, const Target &t)
     return t.kind == Target::more_at_most ? program - baseline : program / baseline;
 }
 
+// The comparisons of the runs side by side: each run (or each sample of a
+// run) of the program against the baseline's taken next to it in time. The
+// turns go program, baseline, baseline, program..., so the k-th of each
+// side are neighbours. A busy machine's load drifts from minute to minute;
+// two neighbours see nearly the same load, so their comparison wanders far
+// less than the two sides' medians taken apart, which may come from
+// different minutes.
+std::vector<double> side_by_side(const Figure &f, const Target &t)
+{
+    std::vector<double> c;
+    size_t n = std::min(f.of[0].size(), f.of[1].size());
+    for (size_t i = 0; i < n; i++)
+        c.push_back(compared(f.of[0][i], f.of[1][i], t));
+    return c;
+}
+
+// How the program compares with its baseline: the median of the
+// comparisons side by side.
+double comparison(const Figure &f, const Target &t)
+{
+    return median(side_by_side(f, t));
+}
+
 // How far the comparison could be from what many more runs would give:
 // half the width of its 95 % interval, as a share of the comparison (an
 // amount in the row's unit, for a difference). The interval comes from the
-// runs themselves, drawn again at random 1000 times (with a fixed seed, so
-// that the same runs give the same spread). Unknown with fewer than three
-// runs a side.
+// comparisons side by side, drawn again at random 1000 times (with a fixed
+// seed, so that the same runs give the same spread). Unknown with fewer
+// than three runs a side.
 double spread(const Figure &f, const Target &t)
 {
     if (f.of[0].size() < 3 || f.of[1].size() < 3)
         return NAN;
-    double centre = compared(median(f.of[0]), median(f.of[1]), t);
+    std::vector<double> pairs = side_by_side(f, t);
+    double centre = median(pairs);
     std::mt19937 random(12345);
-    std::vector<double> again;
+    std::uniform_int_distribution<size_t> pick(0, pairs.size() - 1);
+    std::vector<double> again, drawn(pairs.size());
     for (int i = 0; i < 1000; i++) {
-        double m[2];
-        for (int side = 0; side < 2; side++) {
-            const std::vector<double> &v = f.of[side];
-            std::uniform_int_distribution<size_t> pick(0, v.size() - 1);
-            std::vector<double> drawn(v.size());
-            for (double &d : drawn)
-                d = v[pick(random)];
-            m[side] = median(drawn);
-        }
-        again.push_back(compared(m[0], m[1], t));
+        for (double &d : drawn)
+            d = pairs[pick(random)];
+        again.push_back(median(drawn));
     }
     std::sort(again.begin(), again.end());
     double low = again[25], high = again[974];
@@ -212,7 +233,7 @@ void in_turns(const std::vector<std::pair<Figure *, Target>> &figures, Turns tur
 
 struct Row {
     std::string measure, unit;
-    double program, baseline;
+    double program, baseline, compared;
     Target target;
     double spread;
     size_t runs[2];
@@ -221,8 +242,14 @@ std::vector<Row> rows;
 
 void add(const std::string &measure, const std::string &unit, const Figure &f, Target target)
 {
-    Row r = {
-        measure, unit, median(f.of[0]), median(f.of[1]), target, spread(f, target), {f.of[0].size(), f.of[1].size()}};
+    Row r = {measure,
+             unit,
+             median(f.of[0]),
+             median(f.of[1]),
+             comparison(f, target),
+             target,
+             spread(f, target),
+             {f.of[0].size(), f.of[1].size()}};
     rows.push_back(r);
     std::fprintf(
         stderr,
@@ -245,7 +272,7 @@ void print_row(const Row &r)
     char compared_text[64], target[64], spread_text[64];
     // Held to its target as the table writes it, so that a ratio written
     // 1.100 meets "<= 1.10" also when it was 1.1004.
-    double c = compared(r.program, r.baseline, t);
+    double c = r.compared;
     c = t.kind == Target::more_at_most ? std::round(c * 100) / 100 : std::round(c * 1000) / 1000;
     if (t.kind == Target::more_at_most)
         std::snprintf(compared_text, sizeof compared_text, "%+.2f %s", c, r.unit.c_str());
@@ -508,14 +535,14 @@ void sprite_bounce()
     Figure rate, cpu, slicing;
     Target rate_held = {Target::ratio_at_least, 0.97}, cpu_held = {Target::ratio_at_most, 1.05},
            slicing_held = {Target::ratio_at_most, 1.10};
-    in_turns({{&rate, rate_held}, {&cpu, cpu_held}}, {quick ? 1 : 6, 12, 100}, [&](int side, bool counted) {
+    in_turns({{&rate, rate_held}, {&cpu, cpu_held}}, {quick ? 1 : 6, 20, 150}, [&](int side, bool counted) {
         SpriteFigures f = sprite_run(side ? bare : "sprite_bounce", counted ? (quick ? 3.0 : 5.0) : 1.0);
         if (counted) {
             rate.add(side, f.passes_per_second);
             cpu.add(side, f.cpu_share * 100);
         }
     });
-    in_turns({{&slicing, slicing_held}}, {quick ? 3 : 15, 40, 40}, [&](int side, bool counted) {
+    in_turns({{&slicing, slicing_held}}, {quick ? 3 : 15, 80, 60}, [&](int side, bool counted) {
         double ms = slicing_ms(side ? bare : "sprite_bounce");
         if (counted)
             slicing.add(side, ms);
@@ -586,7 +613,9 @@ void pointer_to_picture()
 {
     std::fputs(said("pointer move to picture\n", "du mouvement du pointeur à l'image\n"), stderr);
     Target held = {Target::ratio_at_most, 1.10};
-    Turns turns = {quick ? 1 : 4, 12, 45};
+    // One figure a run: the median of its moves (a single move's latency
+    // wanders too much for a move to be compared with the baseline's).
+    Turns turns = {quick ? 1 : 4, 30, 120};
     // box_overlap: the square moves between two places away from the
     // rectangle; the probe is inside the square's new place: where the first
     // rectangle of box_overlap is not (it lies at 347..630 x 25..211) and the
@@ -598,8 +627,7 @@ void pointer_to_picture()
                                    {"box"}, 40, 420, 120, 500, 20, 20, true)
                  : pointer_latency("box_overlap", "box_overlap", {}, 40, 420, 120, 500, 20, 20, true);
         if (counted)
-            for (double m : ms)
-                box.add(side, m);
+            box.add(side, median(ms));
     });
     // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
     // from outside it to its middle, the probe at the pointer; only the
@@ -610,8 +638,7 @@ void pointer_to_picture()
                                    {"triangle"}, 100, 100, 557, 355, 0, 0, false)
                  : pointer_latency("shape_probe", "shape_probe", {}, 100, 100, 557, 355, 0, 0, false);
         if (counted)
-            for (double m : ms)
-                tri.add(side, m);
+            tri.add(side, median(ms));
     });
     add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
         "ms", box, held);
@@ -645,12 +672,23 @@ PassRate pass_rate(const std::string &lesson, bool by_mouse, const std::string &
         hook_seen s = p.seen();
         return static_cast<double>(by_mouse ? s.mouse_reads : s.keyboard_reads);
     };
-    double passes0 = passes(), cpu0 = cpu_seconds(p.pid());
-    auto t0 = std::chrono::steady_clock::now();
-    sleep_for(quick ? 0.5 : 1.0);
-    double n = passes() - passes0, cpu = cpu_seconds(p.pid()) - cpu0, wall = seconds_since(t0);
+    // The run's best tenth of a second, of twenty: on a busy machine a loop
+    // that spins shares its core with others' work (the same core's second
+    // thread, caches), which only ever slows it down; its fastest moments
+    // are the nearest to what the loop itself costs, and wander far less
+    // from run to run than its average does.
+    PassRate best = {0, 0};
+    for (int window = 0; window < (quick ? 5 : 20); window++) {
+        double passes0 = passes(), cpu0 = cpu_seconds(p.pid());
+        auto t0 = std::chrono::steady_clock::now();
+        sleep_for(0.1);
+        double n = passes() - passes0, cpu = cpu_seconds(p.pid()) - cpu0, wall = seconds_since(t0);
+        best.per_second = std::max(best.per_second, n / wall);
+        if (cpu > 0)
+            best.per_processor_second = std::max(best.per_processor_second, n / cpu);
+    }
     quit_with_escape(d, p, *w);
-    return {n / wall, n / cpu};
+    return best;
 }
 
 void pass_rates()
@@ -679,7 +717,7 @@ void pass_rates()
     for (const Pair &pair : pairs) {
         Figure rate;
         Target held = pair.cost_of ? cost : Target{Target::ratio_at_least, 0.90};
-        in_turns({{&rate, held}}, {quick ? 1 : 5, 15, 40}, [&](int side, bool counted) {
+        in_turns({{&rate, held}}, {quick ? 1 : 5, 30, 90}, [&](int side, bool counted) {
             PassRate r = side           ? pass_rate(pair.lesson, pair.by_mouse, pair.baseline_mode)
                          : pair.cost_of ? pass_rate(pair.lesson, pair.by_mouse, pair.cost_of)
                                         : pass_rate(pair.lesson, pair.by_mouse);
@@ -727,11 +765,11 @@ void key_press_to_line()
     std::fputs(said("key press to line\n", "de la touche à la ligne\n"), stderr);
     Figure latency;
     Target held = {Target::ratio_at_most, 1.10};
-    in_turns({{&latency, held}}, {quick ? 1 : 4, 12, 40}, [&](int side, bool counted) {
+    // One figure a run: the median of its presses.
+    in_turns({{&latency, held}}, {quick ? 1 : 4, 30, 120}, [&](int side, bool counted) {
         std::vector<double> ms = key_latency(side);
         if (counted)
-            for (double m : ms)
-                latency.add(side, m);
+            latency.add(side, median(ms));
     });
     add(said("key_limiter: key press to its line", "key_limiter : de l'appui sur la touche à sa ligne"), "ms", latency,
         held);

@@ -13,6 +13,57 @@ include(${CMAKE_CURRENT_LIST_DIR}/AllegroFromSource.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Messages.cmake)
 find_package(PkgConfig REQUIRED)
 
+# lessons_pkg_module(<var> <module> <pkg_check_modules option ...>): the
+# target PkgConfig::<var> for a module that pkg-config knows, as
+# pkg_check_modules(<var> <option ...> IMPORTED_TARGET GLOBAL <module>)
+# makes it, from two questions to pkg-config (its compile flags, its link
+# flags) where pkg_check_modules asks some twenty: 50 ms a module, a third
+# of a first configure on two cores. A module that pkg-config cannot give
+# goes to pkg_check_modules itself, with its options (QUIET, REQUIRED), so
+# that what it says and sets is the same as without this.
+function(lessons_pkg_module var module)
+  # ("allegro-5>=5.2.7" as pkg-config takes it: "allegro-5 >= 5.2.7".)
+  string(REGEX REPLACE "^([^<>=]+)([<>=]+)(.+)$" "\\1 \\2 \\3" asked "${module}")
+  execute_process(COMMAND "${PKG_CONFIG_EXECUTABLE}" --cflags "${asked}" RESULT_VARIABLE failed
+                  OUTPUT_VARIABLE cflags ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT failed)
+    execute_process(COMMAND "${PKG_CONFIG_EXECUTABLE}" --libs "${asked}" RESULT_VARIABLE failed
+                    OUTPUT_VARIABLE libs ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  # Only for libraries in the linker's own folders (no -L: pkg-config leaves
+  # the system's out), as Debian's Allegro, Xlib and GLib are. An Allegro
+  # installed elsewhere (built from its source, in the build folder) goes to
+  # pkg_check_modules, which names each library by its full path, so that
+  # CMake gives the programs the run-time path to find it there; and a
+  # folder whose name holds a blank or a quote comes with backslashes or
+  # quotes, which pkg_check_modules reads.
+  if(failed OR "${libs}" MATCHES "(^| )-L" OR "${cflags} ${libs}" MATCHES "[\\'\"]")
+    pkg_check_modules(${var} ${ARGN} IMPORTED_TARGET GLOBAL "${module}")
+    set(${var}_FOUND ${${var}_FOUND} PARENT_SCOPE)
+    return()
+  endif()
+  # The folders of -I are the target's include folders, which CMake names
+  # to the compiler as the system's (-isystem), as pkg_check_modules does:
+  # the warnings of the build stay out of the library's headers.
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  separate_arguments(libs UNIX_COMMAND "${libs}")
+  set(includes "")
+  set(options "")
+  foreach(flag IN LISTS cflags)
+    if(flag MATCHES "^-I(.+)$")
+      list(APPEND includes "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND options "${flag}")
+    endif()
+  endforeach()
+  add_library(PkgConfig::${var} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::${var} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+    INTERFACE_COMPILE_OPTIONS "${options}"
+    INTERFACE_LINK_LIBRARIES "${libs}")
+  set(${var}_FOUND TRUE PARENT_SCOPE)
+endfunction()
+
 # One Allegro module, as the target PkgConfig::<var>. A static Allegro (the
 # Windows build from source) has modules of their own name, allegro-static-5
 # and so on, and a program linked with it needs the library's own system
@@ -67,7 +118,7 @@ function(allegro_module var module)
       INTERFACE_LINK_LIBRARIES "${${var}_STATIC_LIBRARIES}"
       INTERFACE_LINK_OPTIONS -static)
   else()
-    pkg_check_modules(${var} QUIET IMPORTED_TARGET GLOBAL ${module}>=5.2.7)
+    lessons_pkg_module(${var} ${module}>=5.2.7 QUIET)
     if(NOT ${var}_FOUND)
       allegro_module_missing(${module})
     endif()

@@ -39,7 +39,6 @@
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "fatal_error.h"
 
-#include <atomic>
 #include <cstring>
 
 #if !defined(_WIN32)
@@ -100,9 +99,11 @@ static size_t append(char *line, size_t used, size_t size, const char *text)
 {
     // Several threads (the program's, the library's event thread, GTK's)
     // may see the loss together: the first writes the line and ends the
-    // process, the others wait for that end.
-    static std::atomic_flag reported = ATOMIC_FLAG_INIT;
-    if (reported.test_and_set()) {
+    // process, the others wait for that end. (GLib's atomic exchange, which
+    // is safe in a signal handler too: the C++ header <atomic> would take
+    // longer to compile than the rest of this file.)
+    static gint reported = 0;
+    if (!g_atomic_int_compare_and_exchange(&reported, 0, 1)) {
         for (;;)
             pause();
     }

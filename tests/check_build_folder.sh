@@ -58,14 +58,17 @@ done
 configured() { # configured <marker>: CMake configured the folder since the marker
     [ "$build/CMakeFiles/cmake.check_cache" -nt "$1" ]
 }
-touch -d '1 minute ago' "$work/marker"
-touch -d "2 minutes ago" "$build/CMakeFiles/cmake.check_cache"
+# (Nothing changed: the stamp's own time, to the nanosecond, must stay. Made
+# older than the files CMake read, as below, it would itself send make's
+# check of the build, without Ninja, to configure again.)
+stamp_time() { stat -c %.9Y "$build/CMakeFiles/cmake.check_cache"; }
+stamp=$(stamp_time)
 run "$work/rerun.log"
 code=$?
-if ran $code "$work/rerun.log" && ! configured "$work/marker"; then
+if ran $code "$work/rerun.log" && [ "$(stamp_time)" = "$stamp" ]; then
     echo "ok a rerun with nothing changed: the program ran, nothing configured"
 else
-    fail "a rerun with nothing changed: status $code, configured: $(configured "$work/marker" && echo yes || echo no), said:"
+    fail "a rerun with nothing changed: status $code, configured: $([ "$(stamp_time)" != "$stamp" ] && echo yes || echo no), said:"
     grep -v '^\[' "$work/rerun.log" | head -n 8 | sed 's/^/    /'
 fi
 main="$tree/programs/skeleton/main.cpp"

@@ -316,8 +316,47 @@ no-cmake|tools/run.sh|--gdb skeleton|-| cmake liballegro5-dev gdb
 no-cmake|tools/gallery.sh||-| cmake xvfb libgtest-dev openbox
 no-cmake|tools/build-windows.sh|@/allegro-5.2.11.3.tar.gz|-| cmake liballegro5-dev g++-mingw-w64-x86-64
 no-cmake|tools/build-web.sh|@/allegro-5.2.11.3.tar.gz @/SDL2-2.30.12.tar.gz|-| cmake liballegro5-dev emscripten nodejs npm
-no-root|tools/test.sh|--fast|-| cmake xvfb libgtest-dev openbox mutter xwayland
+no-root|tools/test.sh|--fast|-| cmake xvfb libgtest-dev xdotool openbox mutter xwayland
 no-root|tools/test.sh||ALLEGRO_SOURCES=@/allegro-5.2.11.3.tar.gz SDL_SOURCE=@/SDL2-2.30.12.tar.gz| cmake xvfb openbox mutter g++-mingw-w64-x86-64 wine emscripten chromium firefox-esr webkit2gtk-driver nodejs npm
+CASES
+
+# --- Installing as root ------------------------------------------------------
+
+# As root, the groups a command asks for are installed in one apt-get call
+# for those with their recommended packages and one for those without, in
+# the order they come (each call reads the package database and runs the
+# triggers once), each group still named on a line of its own. A stand-in
+# apt-get records its calls; nothing is installed.
+fake_machine "$scratch/root-apt" npm apt-get
+printf '#!/bin/sh\n[ "$1" = -u ] && { echo 0; exit 0; }\nexec /usr/bin/id "$@"\n' >"$scratch/root-apt/id"
+printf '#!/bin/sh\necho "$*" >>"$APT_CALLS"\n' >"$scratch/root-apt/apt-get"
+chmod +x "$scratch/root-apt/id" "$scratch/root-apt/apt-get"
+# locale | the words of a group's line
+while IFS='|' read -r locale words; do
+    [ -n "$locale" ] || continue
+    calls=$scratch/apt-calls
+    rm -rf "$calls" "$scratch/apt-tree"
+    commands_tree "$scratch/apt-tree"
+    out=$(env -i HOME="$HOME" PATH="$scratch/root-apt" APT_CALLS="$calls" LANG="$locale" bash -c '
+        . "$1/tools/lib/packages.sh"
+        need_packages --for for_build one two --no-recommends --for for_gallery_frames three \
+            --for for_tests four --no-recommends --for for_web_tests_driver five six' - "$scratch/apt-tree" 2>&1) || true
+    installs=$(grep -c "install -y" "$calls" 2>/dev/null || true)
+    with=$(grep "install -y" "$calls" 2>/dev/null | grep -v -e --no-install-recommends || true)
+    without=$(grep -e "install -y.*--no-install-recommends" "$calls" 2>/dev/null || true)
+    lines=$(grep -c "^$words" <<<"$out" || true)
+    if [ "$installs" -ne 2 ] || [[ $with != *" one two four" ]] || [[ $without != *" three five six" ]] ||
+        [ "$(head -n 1 "$calls")" != "update -o DPkg::Lock::Timeout=900" ] || [ "$lines" -ne 4 ]; then
+        echo "FAIL: need_packages as root ($locale): not one apt-get call with recommends and one without, each group on its line:"
+        sed 's/^/    said: /' <<<"$out"
+        sed 's/^/    apt-get /' "$calls" 2>/dev/null
+        status=1
+    else
+        echo "ok need_packages as root ($locale): two apt-get calls for four groups, each group on its line"
+    fi
+done <<'CASES'
+C.UTF-8|Installing for
+fr_FR.UTF-8|Installation pour
 CASES
 
 # The Debian package of each addon the list names goes into that line too:

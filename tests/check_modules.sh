@@ -89,6 +89,9 @@ grep -q "includes allegro5/allegro_font.h, so its addons field must name font" <
 sed -i "s/^$name | console |  |/$name | console | font |/" "$tree/programs/programs.list"
 
 # Built and started by tools/run.sh, under an X server of its own.
+# (xdotool finds its window and presses Escape: without it the program
+# would never be ended.)
+command -v xdotool >/dev/null 2>&1 || { fail "no xdotool, which tools/test.sh installs with the tests' packages"; exit 1; }
 . "$root/tools/lib/xvfb.sh"
 (cd "$tree" && exec tools/run.sh "$name") >"$scratch/run.log" 2>&1 &
 run=$!

@@ -66,7 +66,7 @@ sdl=$(realpath "$sdl")
 npm_packages=""
 command -v npm >/dev/null || npm_packages="nodejs npm"
 need_packages --for for_build $build_packages --no-recommends --for for_web $web_packages \
-    --for for_web_pages $npm_packages
+    --no-recommends --for for_web_pages $npm_packages
 # The list's reader after them: it needs CMake.
 . "$root/tools/lib/programs.sh"
 

@@ -100,8 +100,11 @@ lane_packages() {
     mingw) lane_needs+=(--no-recommends --for for_windows $windows_packages) ;;
     wine) lane_needs+=(--no-recommends --for for_windows_tests $wine_packages) ;;
     emscripten) lane_needs+=(--no-recommends --for for_web $web_packages) ;;
-    # The pages' tools and the web tests' driver come from npm.
-    npm) command -v npm >/dev/null || lane_needs+=(--for for_web_tests_driver nodejs npm) ;;
+    # The pages' tools and the web tests' driver come from npm (plain
+    # JavaScript: npm's recommendations, a C++ toolchain and GnuPG for
+    # modules that build code of their own, some 250 packages, are not
+    # needed).
+    npm) command -v npm >/dev/null || lane_needs+=(--no-recommends --for for_web_tests_driver nodejs npm) ;;
     *)
         local engine engines
         engines=$(engines_among "$1")

@@ -45,7 +45,7 @@ for engine in $engines; do
     driver=${engine_driver%% *}
     grep -q "\"$driver\":" "$root/tests/web/package.json" || { say web_tests_driver_unpinned "$driver" "$engine"; exit 2; }
 done
-command -v npm >/dev/null || needs+=(--for for_web_tests_driver nodejs npm)
+command -v npm >/dev/null || needs+=(--no-recommends --for for_web_tests_driver nodejs npm)
 need_packages "${needs[@]}"
 
 modules="$root/build/web-test"

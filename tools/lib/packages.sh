@@ -6,7 +6,8 @@
 #
 # "What for" is a message of messages.sh (for_build), said in the learner's
 # language. Several groups, each with its own purpose, are asked for in one
-# go: as root it runs apt-get for each; with sudo it asks sudo; otherwise it
+# go: as root it runs apt-get (once for the groups with their recommended
+# packages, once for those without); with sudo it asks sudo; otherwise it
 # prints the one line to type, for every group at once, and stops, so that
 # a command that needs several kinds of packages asks only once. It says in
 # one line per group what it installs and why; apt-get's own output goes to
@@ -16,8 +17,10 @@
 . "${BASH_SOURCE[0]%/*}/messages.sh"
 
 build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
-# (shellcheck and clang-format: the linters the test run passes the tree through.)
-test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core shellcheck clang-format"
+# (xdotool: modules_test finds a program's window and presses its keys with
+# it; without it, on a fresh machine, that test waited for ever. shellcheck
+# and clang-format: the linters the test run passes the tree through.)
+test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core xdotool shellcheck clang-format"
 # GNOME's compositor alone, for the Wayland tests: its recommendations would
 # bring most of a GNOME desktop.
 wayland_packages="mutter xwayland dbus"
@@ -81,14 +84,28 @@ need_packages() {
         exit 1
     fi
     local sudo=""
+    # One apt-get call for the groups installed with their recommendations,
+    # one for those without, in the order they come: each call reads the
+    # package database and runs the triggers (the linker's cache, icons,
+    # fonts, man pages) once, not once a group.
+    local classes=() class
+    for g in "${!missing[@]}"; do
+        [ -n "${missing[g]}" ] || continue
+        case " ${classes[*]} " in *" ${options[g]:-with} "*) ;; *) classes+=("${options[g]:-with}") ;; esac
+    done
+    local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1; then
             sudo="sudo"
         else
-            local line="apt-get update"
-            for g in "${!missing[@]}"; do
-                [ -n "${missing[g]}" ] || continue
-                line+=" && apt-get install -y${options[g]:+ ${options[g]}} ${missing[g]}"
+            local line="apt-get update" some
+            for class in "${classes[@]}"; do
+                some=""
+                [ "$class" = with ] || some=" $class"
+                for g in "${!missing[@]}"; do
+                    [ -z "${missing[g]}" ] || [ "${options[g]:-with}" != "$class" ] || some+=" ${missing[g]}"
+                done
+                line+=" && apt-get install -y$some"
             done
             say packages_ask_root "$line"
             exit 1
@@ -98,23 +115,28 @@ need_packages() {
     top=$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)
     mkdir -p "$top/build"
     log="$top/build/packages.log"
-    for g in "${!missing[@]}"; do
-        [ -n "${missing[g]}" ] || continue
-        # A purpose from the tables, or one given as a text.
-        why=${whys[g]}
-        [ -z "${en[$why]:-}" ] || why=$(message "$why")
-        say installing "$why" "${missing[g]}" "$log"
-        local packages
-        read -ra packages <<<"${missing[g]}"
+    for class in "${classes[@]}"; do
+        local packages=() option=""
+        [ "$class" = with ] || option=$class
+        for g in "${!missing[@]}"; do
+            [ -n "${missing[g]}" ] && [ "${options[g]:-with}" = "$class" ] || continue
+            # A purpose from the tables, or one given as a text.
+            why=${whys[g]}
+            [ -z "${en[$why]:-}" ] || why=$(message "$why")
+            say installing "$why" "${missing[g]}" "$log"
+            local group
+            read -ra group <<<"${missing[g]}"
+            packages+=("${group[@]}")
+        done
         {
             # The package lists once per script: a fresh image has none.
             if [ -z "${packages_updated:-}" ]; then
                 $sudo apt-get update -o DPkg::Lock::Timeout=900 && packages_updated=1
             fi &&
-                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 ${options[g]} "${packages[@]}"
+                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 $option "${packages[@]}"
         } >>"$log" 2>&1 || {
             tail -n 30 "$log" >&2
-            say install_failed "${missing[g]}" "$log"
+            say install_failed "${packages[*]}" "$log"
             exit 1
         }
     done
