@@ -79,7 +79,7 @@ export const allButtons = does.has("all-buttons");
 export const earlyScripts = does.has("early-scripts");
 // What a case needs of a driver (cases' second argument), and how the run
 // says that an engine's driver cannot.
-const lacking = { touch: "emulates no touch screen" };
+const lacking = { touch: "emulates no touch screen", media: "cannot ask for reduced motion or forced colours" };
 
 // --- What a test uses ------------------------------------------------------
 // The library's key codes, as the web shim reports them.
