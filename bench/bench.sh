@@ -34,7 +34,7 @@ n=${#arguments[@]}
 [ "$n" -eq 0 ] || [ "${arguments[n - 1]}" != -- ] || unset "arguments[n - 1]"
 set -- "${arguments[@]}"
 # shellcheck disable=SC2086 # a package a word
-need_packages --for for_bench $build_packages $test_packages
+need_packages --for for_bench "${build_packages[@]}" "${test_packages[@]}"
 
 dir="$root/build/bench"
 configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON

@@ -63,10 +63,10 @@ allegro=$(realpath "$allegro")
 sdl=$(realpath "$sdl")
 # Everything at once, before anything is built: without root, one line to
 # type instead of one after each step.
-npm_packages=""
-command -v npm >/dev/null || npm_packages="nodejs npm"
-need_packages --for for_build $build_packages --no-recommends --for for_web $web_packages \
-    --no-recommends --for for_web_pages $npm_packages
+npm_packages=()
+command -v npm >/dev/null || npm_packages=(nodejs npm)
+need_packages --for for_build "${build_packages[@]}" --no-recommends --for for_web "${web_packages[@]}" \
+    --no-recommends --for for_web_pages "${npm_packages[@]}"
 # The list's reader after them: it needs CMake.
 . "$root/tools/lib/programs.sh"
 

@@ -17,7 +17,7 @@ source=${1:-${ALLEGRO_SOURCE:-}}
 # Not where the command was started: perhaps in the top folder.
 case $source in */*) ;; *) [ -e "$source" ] || [ ! -e "$root/$source" ] || source=$root/$source ;; esac
 [ -e "$source" ] || usage_error no_windows_archive "$source" "$root"
-need_packages --for for_build $build_packages --no-recommends --for for_windows $windows_packages
+need_packages --for for_build "${build_packages[@]}" --no-recommends --for for_windows "${windows_packages[@]}"
 # The list's reader after them: it needs CMake.
 . "$root/tools/lib/programs.sh"
 

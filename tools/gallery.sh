@@ -31,8 +31,8 @@ while [ $# -gt 0 ]; do
 done
 names=("$@")
 # Without CMake yet, the list's reader asks for all of it at once.
-command_packages=(--for for_gallery $build_packages $test_packages
-    --no-recommends --for for_gallery_frames $window_manager_packages)
+command_packages=(--for for_gallery "${build_packages[@]}" "${test_packages[@]}"
+    --no-recommends --for for_gallery_frames "${window_manager_packages[@]}")
 . "$root/tools/lib/programs.sh"
 [ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
 for name in "${names[@]}"; do
@@ -45,10 +45,10 @@ if [ -n "$gallery" ] && { [ ! -f "$gallery" ] || [ ! -x "$gallery" ]; }; then
 fi
 # Everything at once, before the build: without root, one line to type.
 if [ -z "$gallery" ]; then
-    need_packages --for for_gallery $build_packages "${program_packages[@]}" $test_packages \
-        --no-recommends --for for_gallery_frames $window_manager_packages
+    need_packages --for for_gallery "${build_packages[@]}" "${program_packages[@]}" "${test_packages[@]}" \
+        --no-recommends --for for_gallery_frames "${window_manager_packages[@]}"
 else
-    need_packages --no-recommends --for for_gallery_frames $window_manager_packages
+    need_packages --no-recommends --for for_gallery_frames "${window_manager_packages[@]}"
 fi
 if [ -z "$gallery" ]; then
     dir="$root/build/gallery"

@@ -29,7 +29,7 @@ if end_of_options "${1:-}"; then shift; fi
 [ $# -eq 0 ] || [ -n "$1" ] || usage_error edges_empty_name
 # Everything this run needs, asked for at once (without CMake yet, the
 # list's reader asks for it with the rest).
-command_packages=(--for for_build $build_packages)
+command_packages=(--for for_build "${build_packages[@]}")
 [ -z "$debugger" ] || command_packages+=(--no-recommends --for for_debugger gdb)
 . "$root/tools/lib/programs.sh"
 program=${1:-sprite_bounce}

@@ -93,13 +93,13 @@ lane_packages() {
     lane_groups="${lane_groups:-} $1"
     case $1 in
     desktop)
-        lane_needs+=(--for for_tests $build_packages $test_packages)
+        lane_needs+=(--for for_tests "${build_packages[@]}" "${test_packages[@]}")
         # The gallery's test frames its pictures with a window manager.
-        lane_needs+=(--no-recommends --for for_gallery_frames $window_manager_packages) ;;
-    wayland) lane_needs+=(--no-recommends --for for_wayland_tests $wayland_packages $window_manager_packages) ;;
-    mingw) lane_needs+=(--no-recommends --for for_windows $windows_packages) ;;
-    wine) lane_needs+=(--no-recommends --for for_windows_tests $wine_packages) ;;
-    emscripten) lane_needs+=(--no-recommends --for for_web $web_packages) ;;
+        lane_needs+=(--no-recommends --for for_gallery_frames "${window_manager_packages[@]}") ;;
+    wayland) lane_needs+=(--no-recommends --for for_wayland_tests "${wayland_packages[@]}" "${window_manager_packages[@]}") ;;
+    mingw) lane_needs+=(--no-recommends --for for_windows "${windows_packages[@]}") ;;
+    wine) lane_needs+=(--no-recommends --for for_windows_tests "${wine_packages[@]}") ;;
+    emscripten) lane_needs+=(--no-recommends --for for_web "${web_packages[@]}") ;;
     # The pages' tools and the web tests' driver come from npm (plain
     # JavaScript: npm's recommendations, a C++ toolchain and GnuPG for
     # modules that build code of their own, some 250 packages, are not

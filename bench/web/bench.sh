@@ -35,17 +35,18 @@ done
 # The engines: those LESSONS_WEB_ENGINES names, or every one of
 # tests/web/engines.list.
 engines=${LESSONS_WEB_ENGINES:-$(engine_names | tr '\n' ' ')}
-packages=""
+packages=()
 for engine in $engines; do
     engine_read "$engine"
-    packages+=" $engine_packages"
-    [ "$engine_screen" != xvfb ] || packages+=" xvfb"
+    # shellcheck disable=SC2206 # the engine's packages, one a word
+    packages+=($engine_packages)
+    [ "$engine_screen" != xvfb ] || packages+=(xvfb)
 done
 
 # The pages, as the web build makes them (it checks the archives and asks
 # for its own packages), then the bare page, from the same build folder.
 "$root/tools/build-web.sh" -- "${archives[@]}"
-need_packages --no-recommends --for for_bench_web $packages
+need_packages --no-recommends --for for_bench_web "${packages[@]}"
 command -v npm >/dev/null || need_packages --for for_web_tests_driver nodejs npm
 programs="$root/build/web-build/programs"
 # The link's tools, as tools/build-web.sh names them.

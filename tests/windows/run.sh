@@ -17,7 +17,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 [ $# -eq 2 ] || { say usage_windows_tests; exit 2; }
 preset=$1
 tests=$(realpath -m "$2")
-need_packages --no-recommends --for for_windows_tests $wine_packages
+need_packages --no-recommends --for for_windows_tests "${wine_packages[@]}"
 
 zip="$root/build/windows/allegro-lessons-windows.zip"
 [ -x "$tests/bin/windows_test" ] || { say test_no_test_build "$tests"; exit 2; }

@@ -16,24 +16,25 @@
 # waits for it.
 . "${BASH_SOURCE[0]%/*}/messages.sh"
 
-build_packages="cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev"
+# The packages of each kind of work, one array each (a package a word).
+build_packages=(cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev)
 # (xdotool: modules_test finds a program's window and presses its keys with
 # it; without it, on a fresh machine, that test waited for ever. shellcheck
 # and clang-format: the linters the test run passes the tree through.)
-test_packages="xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core xdotool shellcheck clang-format"
+test_packages=(xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core xdotool shellcheck clang-format)
 # GNOME's compositor alone, for the Wayland tests: its recommendations would
 # bring most of a GNOME desktop.
-wayland_packages="mutter xwayland dbus"
+wayland_packages=(mutter xwayland dbus)
 # A small window manager for the gallery's pictures, also without its
 # recommendations (a settings program and its toolkit).
-window_manager_packages="openbox"
+window_manager_packages=(openbox)
 # The Windows build (MinGW-w64) and Wine to run it, also without
 # recommendations (fonts, sound and printing for Wine).
-windows_packages="g++-mingw-w64-x86-64"
-wine_packages="wine wine64 $windows_packages"
+windows_packages=(g++-mingw-w64-x86-64)
+wine_packages=(wine wine64 "${windows_packages[@]}")
 # The web build (Emscripten). The browsers its tests drive, each with its
 # packages: tests/web/engines.list, read by engines.sh (engine_needs).
-web_packages="emscripten"
+web_packages=(emscripten)
 . "${BASH_SOURCE[0]%/*}/engines.sh"
 
 need_packages() {
@@ -63,7 +64,7 @@ need_packages() {
     # a package took half a second a run; it fails when one of them is not
     # even known); a package named by two groups is asked for by the first.
     local installed asked=" " g
-    # shellcheck disable=SC2086 # one name a word
+    # shellcheck disable=SC2048,SC2086 # each group a list of names, one a word
     installed=" $(dpkg-query -W -f='${Package} ${Status}\n' ${wanted[*]} 2>/dev/null |
         sed -n 's/^\([^ ]*\) .* ok installed$/\1/p' | tr '\n' ' ' || true)"
     for g in "${!wanted[@]}"; do
@@ -133,7 +134,7 @@ need_packages() {
             if [ -z "${packages_updated:-}" ]; then
                 $sudo apt-get update -o DPkg::Lock::Timeout=900 && packages_updated=1
             fi &&
-                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 $option "${packages[@]}"
+                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 ${option:+"$option"} "${packages[@]}"
         } >>"$log" 2>&1 || {
             tail -n 30 "$log" >&2
             say install_failed "${packages[*]}" "$log"

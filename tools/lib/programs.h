@@ -26,17 +26,17 @@ struct Step {
 // One program of programs/programs.list.
 struct Program {
     std::string_view name, kind;
-    bool data;                     // it reads data files, which the build puts beside it
-    std::string_view window;       // its window's name: its title, or its own name
-    bool loop;                     // it has a loop, which Escape ends
-    bool paced;                    // its loop rests each pass (it calls al_rest())
-    std::string_view error_title;  // the title of its error box
-    std::string_view gallery;      // the gallery's steps
+    bool data;                    // it reads data files, which the build puts beside it
+    std::string_view window;      // its window's name: its title, or its own name
+    bool loop;                    // it has a loop, which Escape ends
+    bool paced;                   // its loop rests each pass (it calls al_rest())
+    std::string_view error_title; // the title of its error box
+    std::string_view gallery;     // the gallery's steps
 };
 
 // Each table takes the rows of its kind and passes over the others.
 inline constexpr Program list[] = {
-#define PROGRAM(name, kind, data, window, loop, paced, error_title, gallery) \
+#define PROGRAM(name, kind, data, window, loop, paced, error_title, gallery)                                           \
     {name, kind, data, window, loop, paced, error_title, gallery},
 #define STEP(program, call, text, owned)
 #include "programs.def"
