@@ -11,7 +11,7 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { allButtons, base, black, bmp, cases, check, countColour, engine, green, hasCase, inTriangle, key, languages, Lesson, muslRand,
-         programs, red } from "./lesson.mjs";
+         pageText, programs, red } from "./lesson.mjs";
 
 cases({
   // The canvas takes the keys on load; a key pressed elsewhere does not
@@ -335,7 +335,14 @@ async function pickSheet(run, ask, path) {
   await ask();
   await run.until(() => window.lessonPicked > 0);
   const input = await run.page.$("#lesson-own-sheet");
-  await Promise.all([run.page.waitForNavigation(), input.uploadFile(path)]);
+  await navigate(run, () => input.uploadFile(path));
+}
+// What `action` does takes the page to another: the page it leaves is
+// marked first, so that a driver that looks for the next page only once
+// the action has begun (WebDriver) tells it from the one it left.
+async function navigate(run, action) {
+  await run.page.evaluate(() => { window.lessonLeaving = true; });
+  await Promise.all([run.page.waitForNavigation({ marked: "lessonLeaving" }), action()]);
 }
 // shape_probe's first triangle (musl's rand(), seeded as srand(1)), its
 // middle, and a pixel beside its first corner outside it.
@@ -389,15 +396,16 @@ async function watchCoin(run) {
 const holds = [["ArrowUp", key.up, "touche UP pressee", 1], ["ArrowRight", key.right, "touche RIGHT pressee", 2],
                ["ArrowDown", key.down, "touche DOWN pressee", 3], ["ArrowLeft", key.left, "touche LEFT pressee", 10]];
 
-// Each lesson's "What to try" (its line of programs/programs.list, or its
-// page's own words in common/web/page_texts.mjs), done by the keyboard
-// alone and by touch alone, with the outcome it promises: one row a
-// lesson, each run `async (open) => lesson` (`open` as Lesson.open, which
-// closes the lesson opened before), or the name of the case that does it
-// already. A lesson of the list with no row, or a row without a run, fails.
+// Each lesson's "What to try" (`try`: its page's words, those of
+// programs/programs.list or the page's own in common/web/page_texts.mjs),
+// done by the keyboard alone and by touch alone, with the outcome it
+// promises: one row a lesson, each run `async (open) => lesson` (`open` as
+// Lesson.open, which closes the lesson opened before), or the name of the
+// case that does it already. A lesson of the list with no row, a row
+// without a run, or a row for words the page no longer says, fails.
 const tries = {
-  // "Hold any other key: nothing happens."
   skeleton: {
+    try: "Hold any other key: nothing happens.",
     keyboard: "skeleton", // lessons.test.mjs: a, Space and Enter held, then Escape
     // A touch screen has no key but the lesson's own to hold (Escape): a
     // phone shows its keyboard for a text field only, and the page says
@@ -418,8 +426,8 @@ const tries = {
       return run;
     },
   },
-  // "Press keys, click: it still ends after five seconds."
   hello_window: {
+    try: "Press keys, click: it still ends after five seconds.",
     async keyboard(open) {
       const run = await open("hello_window");
       await run.captureWhen((i) => countColour(i, red) === 800 * 600);
@@ -442,9 +450,8 @@ const tries = {
       return run;
     },
   },
-  // "Hold Up (one line), Right (two), Down (three), Left (ten), release and
-  // press again."
   key_limiter: {
+    try: "Hold Up (one line), Right (two), Down (three), Left (ten), release and press again.",
     keyboard: "key_limiter", // lessons.test.mjs: each arrow held twice, then Escape
     async touch(open) {
       const run = await open("key_limiter", "", { viewport: phone });
@@ -460,9 +467,8 @@ const tries = {
       return run;
     },
   },
-  // "Hold a button (1 left, 2 right, 3 middle): two lines per press, hold
-  // several."
   button_limiter: {
+    try: "Hold a button (1 left, 2 right, 3 middle): two lines per press, hold several.",
     async keyboard(open) {
       const run = await openByKeys(open, "button_limiter");
       const hold = async (names) => {
@@ -520,9 +526,8 @@ const tries = {
       return run;
     },
   },
-  // "Click the window first (the log takes the keys), rest the pointer (no
-  // lines), move along one axis, press Enter and move again."
   mouse_log: {
+    try: "Click the window first (the log takes the keys), rest the pointer (no lines), move along one axis, press Enter and move again.",
     async keyboard(open) {
       const run = await openByKeys(open, "mouse_log");
       await run.until(() => !document.getElementById("lesson-log").hidden);
@@ -604,9 +609,8 @@ const tries = {
       return run;
     },
   },
-  // "Put the pointer on an edge or a corner, hold Enter for a new triangle
-  // every pass."
   shape_probe: {
+    try: "Put the pointer on an edge or a corner, hold Enter for a new triangle every pass.",
     async keyboard(open) {
       const { t, middle, out } = firstTriangle();
       const run = await openByKeys(open, "shape_probe");
@@ -652,8 +656,8 @@ const tries = {
       return run;
     },
   },
-  // "Bring an edge exactly onto an edge (red), then one pixel away (green)."
   box_overlap: {
+    try: "Bring an edge exactly onto an edge (red), then one pixel away (green).",
     async keyboard(open) {
       const [onEdge, away] = boxEdges();
       const run = await openByKeys(open, "box_overlap");
@@ -686,14 +690,13 @@ const tries = {
       return run;
     },
   },
-  // "Watch a bounce change the spin; start it without its sheet to see the
-  // error box, or with a sheet of your own."
   sprite_bounce: {
+    try: "Watch a bounce change the spin; start it without its sheet to see the error box, or with a sheet of your own.",
     async keyboard(open) {
       let run = await openByKeys(open, "sprite_bounce");
       await watchCoin(run);
       await tabTo(run, "lesson-without");
-      await Promise.all([run.page.waitForNavigation(), run.press("Enter")]);
+      await navigate(run, () => run.press("Enter"));
       await run.until(() => !document.getElementById("lesson-box").hidden);
       check((await focused(run)) === "lesson-box-ok", `sprite_bounce: the box's OK does not have the focus (${await focused(run)})`);
       await run.press("Enter");
@@ -715,7 +718,7 @@ const tries = {
     async touch(open) {
       const run = await open("sprite_bounce", "", { viewport: phone });
       await watchCoin(run);
-      await Promise.all([run.page.waitForNavigation(), tap(run, "#lesson-without")]);
+      await navigate(run, () => tap(run, "#lesson-without"));
       await run.until(() => !document.getElementById("lesson-box").hidden);
       await tap(run, "#lesson-box-ok");
       check((await run.waitExit()) === 1, "sprite_bounce: without its sheet, OK: not status 1");
@@ -740,6 +743,8 @@ const tries = {
 async function doTries(means) {
   const missing = programs.filter((name) => !(tries[name] || {})[means]);
   check(missing.length === 0, `no ${means} run of "What to try" for ${missing.join(", ")}`);
+  const changed = programs.filter((name) => tries[name].try !== pageText(name, "try"));
+  check(changed.length === 0, `"What to try" is no longer what the runs do: ${changed.map((n) => `${n}: "${pageText(n, "try")}"`)}`);
   const failed = [];
   let run = null;
   const open = async (...args) => {
