@@ -1,6 +1,7 @@
 // Input without a mouse: the keyboard alone (the canvas's focus, Tab, the
 // browser's shortcuts, the message box's keys), the browser's menu kept off
-// the canvas, and the touch screen's keys.
+// the canvas, and the touch screen's keys; and every lesson's "What to
+// try" done by the keyboard alone, then by touch alone (the table `tries`).
 // (The web tests: tests/web/run.sh runs every file of cases in one browser;
 // their helpers are tests/web/lesson.mjs's.)
 //
