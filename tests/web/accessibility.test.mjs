@@ -351,6 +351,16 @@ cases({
             const overlap = o.width > 0 && o.height > 0 && o.left < w.right && w.left < o.right && o.top < w.bottom && w.top < o.bottom;
             check(!overlap, `${where}: it covers ${other} (${JSON.stringify(o)})`);
           }
+          // It lies over the picture (the ended one, dimmed, too): what is
+          // at its middle, and at "Start again"'s, is its own.
+          const top = await run.page.evaluate((shown) => ["#" + shown, "#lesson-again"].filter((s) => document.querySelector(s)
+            .closest("#" + shown)).map((s) => {
+            document.querySelector(s).scrollIntoView({ block: "center" });
+            const r = document.querySelector(s).getBoundingClientRect();
+            const e = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            return document.querySelector(s).contains(e) ? "" : `${s} is under ${e && (e.id || e.tagName)}`;
+          }).filter(Boolean), id);
+          check(top.length === 0, `${where}: ${top.join(", ")}`);
         }
     return run;
   },
