@@ -8,7 +8,11 @@
 
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { cases, check, engine, inView, languages, Lesson, listed, muslRand, programs, project, same, screenName, screens, touch } from "./lesson.mjs";
+import { after } from "node:test";
+import { cases, check, engine, inView, languages, launch, Lesson, listed, muslRand, programs, project, same, screenName, screens, touch } from "./lesson.mjs";
+
+let noWebGL = null; // a browser without WebGL, started by the case that needs it
+after(() => noWebGL && noWebGL.close());
 
 cases({
   // axe-core finds nothing, with the rules of WCAG 2.2 AA (and its own best
@@ -326,6 +330,64 @@ cases({
           check(!overlap, `${where}: the warning covers ${other} (${JSON.stringify(o)})`);
         }
       }
+    return run;
+  },
+
+  // What is said over the picture once the program has ended ("Start
+  // again"), and in a browser that gives the page no WebGL, fits the
+  // picture's place as the warning does, which grows to hold it: on a
+  // phone and at 400 % zoom (1920 x 1080 seen as 480 x 270), in both
+  // languages; it covers neither the title, the heading nor the keys.
+  async end_fits() {
+    if (!noWebGL)
+      noWebGL = await launch(true);
+    let run = null;
+    const zoom = engine === "webkit" ? {} : { deviceScaleFactor: 4 };
+    const sizes = [{ width: 390, height: 844, ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}) },
+                   { width: 480, height: 270, ...zoom }];
+    // WebKit's window (MiniBrowser's) is no narrower than some 450 pixels.
+    const narrowest = engine === "webkit" ? 450 : 0;
+    if (narrowest)
+      console.log(`  end_fits: the sizes under ${narrowest} pixels wide are left out: ${engine}'s window is no narrower`);
+    for (const viewport of sizes.filter((v) => v.width >= narrowest))
+      for (const l of languages)
+        for (const [id, browser] of [["lesson-over", undefined], ["lesson-problem", noWebGL]]) {
+          if (run)
+            await run.close();
+          run = await Lesson.open(`key_limiter${l.suffix}`, "", { viewport, browser });
+          const where = `${l.lang}, ${viewport.width} x ${viewport.height}, #${id}`;
+          if (browser) {
+            await run.until(() => !document.getElementById("lesson-problem").hidden);
+          } else {
+            await run.firstPass();
+            check((await run.quit()) === 0, `${where}: Escape: not status 0`);
+            await run.until(() => !document.getElementById("lesson-over").hidden);
+          }
+          const inner = await run.page.evaluate(() => window.innerWidth);
+          check(inner === viewport.width, `${where}: the page is laid out ${inner} pixels wide`);
+          const boxes = await run.page.evaluate((shown) => Object.fromEntries(
+            [shown, "lesson-stage", "lesson-window-title", "lesson-keys", "lesson-touch-keys"]
+              .map((i) => [i, document.getElementById(i).getBoundingClientRect().toJSON()])
+              .concat([["heading", document.querySelector("h1").getBoundingClientRect().toJSON()]])), id);
+          const w = boxes[id], stage = boxes["lesson-stage"];
+          check(w.height > 0 && w.top >= stage.top && w.bottom <= stage.bottom && w.left >= stage.left && w.right <= stage.right,
+                `${where}: it (${w.top}..${w.bottom}) runs out of the picture's place (${stage.top}..${stage.bottom})`);
+          for (const other of ["lesson-window-title", "lesson-keys", "lesson-touch-keys", "heading"]) {
+            const o = boxes[other];
+            const overlap = o.width > 0 && o.height > 0 && o.left < w.right && w.left < o.right && o.top < w.bottom && w.top < o.bottom;
+            check(!overlap, `${where}: it covers ${other} (${JSON.stringify(o)})`);
+          }
+          // It lies over the picture (the ended one, dimmed, too): what is
+          // at its middle, and at "Start again"'s, is its own.
+          const top = await run.page.evaluate((shown) => ["#" + shown, "#lesson-again"].filter((s) => document.querySelector(s)
+            .closest("#" + shown)).map((s) => {
+            document.querySelector(s).scrollIntoView({ block: "center" });
+            const r = document.querySelector(s).getBoundingClientRect();
+            const e = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            return document.querySelector(s).contains(e) ? "" : `${s} is under ${e && (e.id || e.tagName)}`;
+          }).filter(Boolean), id);
+          check(top.length === 0, `${where}: ${top.join(", ")}`);
+        }
     return run;
   },
 }, { reduced_motion: ["media"], forced_colours: ["media"], finger_lift: ["touch"] });

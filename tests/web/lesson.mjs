@@ -371,6 +371,8 @@ const files = [];
 export function cases(table, needs = {}) {
   files.push([table, needs]);
 }
+// Whether some file of cases has a case of that name.
+export const hasCase = (name) => files.some(([table]) => Object.hasOwn(table, name));
 export function runCases() {
   after(async () => {
     await browser.close();

@@ -113,10 +113,17 @@ export async function launchWebDriver(selenium, PNG, { driver, browser, args = [
       const found = await session.findElements(By.css(selector));
       return found.length ? { uploadFile: (path) => found[0].sendKeys(path) } : null;
     },
-    async waitForNavigation() {
-      const from = await session.getCurrentUrl();
+    // `marked`: the name of a mark the caller put on the page it leaves
+    // before starting what leaves it; the next page is the first without
+    // it. (Without one, the page is told by its address, read here: a
+    // navigation done before that read is not seen.)
+    async waitForNavigation({ marked } = {}) {
+      const from = marked ? null : await session.getCurrentUrl();
       const start = Date.now();
-      while ((await session.getCurrentUrl()) === from || (await run(() => document.readyState, [])) !== "complete") {
+      const arrived = async () => (marked ? await run((m) => !window[m], [marked]).catch(() => false)
+                                          : (await session.getCurrentUrl()) !== from) &&
+                                  (await run(() => document.readyState, []).catch(() => "")) === "complete";
+      while (!(await arrived())) {
         if (Date.now() - start > 60000)
           throw new Error("no navigation");
         await sleep(20);
