@@ -441,7 +441,9 @@ const tries = {
       return run;
     },
     async touch(open) {
-      const run = await open("hello_window", "", { viewport: phone });
+      // (A tablet, where the picture is at its real size: the test reads
+      // its pixels one for one.)
+      const run = await open("hello_window", "", { viewport: tablet });
       await run.captureWhen((i) => countColour(i, red) === 800 * 600);
       for (const [x, y] of [[100, 100], [400, 300], [700, 500]])
         await run.page.touchscreen.tap(...(await run.clientPoint(x, y)));
@@ -717,7 +719,7 @@ const tries = {
       return run;
     },
     async touch(open) {
-      const run = await open("sprite_bounce", "", { viewport: phone });
+      const run = await open("sprite_bounce", "", { viewport: tablet });
       await watchCoin(run);
       await navigate(run, () => tap(run, "#lesson-without"));
       await run.until(() => !document.getElementById("lesson-box").hidden);

@@ -201,12 +201,17 @@ export class Lesson {
              at: (x, y) => { const i = (y * png.width + x) * 4; return [png.data[i], png.data[i + 1], png.data[i + 2]]; },
              data: png.data };
   }
+  // Waits until a picture of the canvas (at its real size: 800 x 600 page
+  // pixels from its corner) passes `ready`; that picture. A picture that
+  // never passes is a failure, not a picture to go on with.
   async captureWhen(ready) {
     const start = Date.now();
     for (;;) {
       const img = await this.capture();
-      if (ready(img) || Date.now() - start > timeout)
+      if (ready(img))
         return img;
+      if (Date.now() - start > timeout)
+        throw new Error(`the canvas never showed what the test waits for (${ready.toString().slice(0, 120)})`);
     }
   }
   // The exit status, or null while the program runs (WebDriver gives
