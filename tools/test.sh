@@ -66,7 +66,8 @@ done
 #               and builds, and its arguments
 #   tests       the test preset that picks its tests by their labels (and
 #               the build it runs them in, when not the lane's own); or the
-#               folder of the web pages it tests
+#               folder of the web pages it tests, and the files of cases it
+#               runs (tests/web/<name>.test.mjs; every one when none is named)
 #   needs       the package groups it needs (lane_packages: those of every
 #               lane to run are installed before the first; "engines": every
 #               browser engine of tests/web/engines.list, or one by its
@@ -75,13 +76,13 @@ done
 #   says        what its message is filled with
 #   runner      the function below that runs it
 lane_table='
-test           | fast | -               | test                                                | test                 | desktop npm                                                | -                            | ctest_lane
-sanitize       | -    | -               | sanitize                                            | sanitize             | desktop                                                    | -                            | ctest_lane
-wayland        | fast | -               | build/test                                          | wayland              | desktop wayland                                            | -                            | wayland_lane
-allegro        | -    | ALLEGRO_SOURCES | test $archive                                       | version              | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
-windows        | -    | -               | tools/build-windows.sh $newest                      | windows build/test   | desktop mingw wine ALLEGRO_SOURCES                         | $newest                      | windows_lane
-web            | -    | -               | tools/build-web.sh $newest $SDL_SOURCE              | build/web            | desktop emscripten engines npm ALLEGRO_SOURCES SDL_SOURCE  | $newest $SDL_SOURCE $engines | web_lane
-web-assertions | -    | -               | tools/build-web.sh --assertions $newest $SDL_SOURCE | build/web-assertions | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | $engines                     | web_assertions_lane
+test           | fast | -               | test                                                | test                                            | desktop npm                                                | -                            | ctest_lane
+sanitize       | -    | -               | sanitize                                            | sanitize                                        | desktop                                                    | -                            | ctest_lane
+wayland        | fast | -               | build/test                                          | wayland                                         | desktop wayland                                            | -                            | wayland_lane
+allegro        | -    | ALLEGRO_SOURCES | test $archive                                       | version                                         | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
+windows        | -    | -               | tools/build-windows.sh $newest                      | windows build/test                              | desktop mingw wine ALLEGRO_SOURCES                         | $newest                      | windows_lane
+web            | -    | -               | tools/build-web.sh $newest $SDL_SOURCE              | build/web                                       | desktop emscripten engines npm ALLEGRO_SOURCES SDL_SOURCE  | $newest $SDL_SOURCE $engines | web_lane
+web-assertions | -    | -               | tools/build-web.sh --assertions $newest $SDL_SOURCE | build/web-assertions lessons input start sheets | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | $engines                     | web_assertions_lane
 '
 
 # lane_packages <group>: need_packages's arguments for one group of a
@@ -268,11 +269,13 @@ web_lane() {
 # web_assertions_lane: the same programs relinked with Emscripten's runtime
 # checks (the libraries and objects of the web lane are kept; only the links
 # run again), their pages tested in the lane's engine (one is enough: what
-# the checks catch is the programs' own, not an engine's).
+# the checks catch is the programs' own, not an engine's), with the files of
+# cases that run the programs (the pages' own layout and words are the web
+# lane's: the checks change nothing of them).
 web_assertions_lane() {
     build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
     node_test_step env LESSONS_WEB_SITE="$root/${tests[0]}" LESSONS_WEB_ENGINES="$lane_engines" \
-        "$root/tests/web/run.sh"
+        LESSONS_WEB_FILES="${tests[*]:1}" "$root/tests/web/run.sh"
 }
 
 # --- Running a lane ----------------------------------------------------------

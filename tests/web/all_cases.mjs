@@ -8,6 +8,15 @@
 import { readdirSync } from "node:fs";
 import { runCases } from "./lesson.mjs";
 
-for (const file of readdirSync(new URL(".", import.meta.url)).filter((f) => f.endsWith(".test.mjs")).sort())
+// LESSONS_WEB_FILES names some of them (pages for tests/web/pages.test.mjs,
+// ...): only those run.
+const files = readdirSync(new URL(".", import.meta.url)).filter((f) => f.endsWith(".test.mjs")).sort();
+const named = (process.env.LESSONS_WEB_FILES || "").split(" ").filter(Boolean);
+const unknown = named.filter((name) => !files.includes(`${name}.test.mjs`));
+if (unknown.length) {
+  console.log(`FAIL no file of web cases named ${unknown.join(", ")}: ${files.join(" ")}`);
+  process.exit(2);
+}
+for (const file of files.filter((f) => !named.length || named.includes(f.replace(/\.test\.mjs$/, ""))))
   await import(`./${file}`);
 runCases();
