@@ -313,7 +313,9 @@ cases({
         run = await Lesson.open(`shape_probe${l.suffix}`, "", { viewport });
         await run.until(() => document.readyState === "complete");
         const where = `${l.lang}, ${viewport.width} x ${viewport.height}`;
-        const inner = await run.page.evaluate(() => window.innerWidth);
+        // (WebKit's window is sized from outside: the page may take the width a moment later.)
+        const inner = await run.until((w) => window.innerWidth === w && w, viewport.width)
+          .catch(() => run.page.evaluate(() => window.innerWidth));
         check(inner === viewport.width, `${where}: the page is laid out ${inner} pixels wide`);
         const boxes = await run.page.evaluate(() => Object.fromEntries(
           ["lesson-warning", "lesson-stage", "lesson-window-title", "lesson-keys", "lesson-touch-keys", "lesson-start"]
@@ -363,7 +365,9 @@ cases({
             check((await run.quit()) === 0, `${where}: Escape: not status 0`);
             await run.until(() => !document.getElementById("lesson-over").hidden);
           }
-          const inner = await run.page.evaluate(() => window.innerWidth);
+          // (WebKit's window is sized from outside: the page may take the width a moment later.)
+          const inner = await run.until((w) => window.innerWidth === w && w, viewport.width)
+            .catch(() => run.page.evaluate(() => window.innerWidth));
           check(inner === viewport.width, `${where}: the page is laid out ${inner} pixels wide`);
           const boxes = await run.page.evaluate((shown) => Object.fromEntries(
             [shown, "lesson-stage", "lesson-window-title", "lesson-keys", "lesson-touch-keys"]

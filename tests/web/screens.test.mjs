@@ -28,8 +28,12 @@ cases({
         if (run)
           await run.close();
         run = await Lesson.open(`${name}${l.suffix}`, "", { viewport });
-        const inner = await run.page.evaluate(() => `${window.innerWidth} x ${window.innerHeight}`);
-        check(inner === `${viewport.width} x ${viewport.height}`, `${size}: the page is laid out at ${inner}`);
+        // (WebKit's window is sized from outside: the page may take the
+        // size a moment after it opens.)
+        const wanted = `${viewport.width} x ${viewport.height}`;
+        const inner = await run.until((w) => `${window.innerWidth} x ${window.innerHeight}` === w && w, wanted)
+          .catch(() => run.page.evaluate(() => `${window.innerWidth} x ${window.innerHeight}`));
+        check(inner === wanted, `${size}: the page is laid out at ${inner}`);
         const group = ["#canvas", "#lesson-window-title", "#lesson-keys", "#lesson-status", "#lesson-output"];
         if (viewport.hasTouch && listed(name).keys.length)
           group.push("#lesson-touch-keys");
