@@ -82,7 +82,7 @@ wayland        | fast | -               | build/test                            
 allegro        | -    | ALLEGRO_SOURCES | test $archive                                       | version                                         | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
 windows        | -    | -               | tools/build-windows.sh $newest                      | windows build/test                              | desktop mingw wine ALLEGRO_SOURCES                         | $newest                      | windows_lane
 web            | -    | -               | tools/build-web.sh $newest $SDL_SOURCE              | build/web                                       | desktop emscripten engines npm ALLEGRO_SOURCES SDL_SOURCE  | $newest $SDL_SOURCE $engines | web_lane
-web-assertions | -    | -               | tools/build-web.sh --assertions $newest $SDL_SOURCE | build/web-assertions lessons input start sheets | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | $engines                     | web_assertions_lane
+web-assertions | -    | -               | tools/build-web.sh --assertions $newest $SDL_SOURCE | build/web-assertions lessons start               | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | $engines                     | web_assertions_lane
 '
 
 # lane_packages <group>: need_packages's arguments for one group of a
@@ -270,8 +270,9 @@ web_lane() {
 # checks (the libraries and objects of the web lane are kept; only the links
 # run again), their pages tested in the lane's engine (one is enough: what
 # the checks catch is the programs' own, not an engine's), with the files of
-# cases that run the programs (the pages' own layout and words are the web
-# lane's: the checks change nothing of them).
+# cases that run each program through what it does and its start and end
+# (the pages' own layout, words and input are the web lane's: the checks
+# change nothing of them).
 web_assertions_lane() {
     build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
     node_test_step env LESSONS_WEB_SITE="$root/${tests[0]}" LESSONS_WEB_ENGINES="$lane_engines" \
