@@ -293,8 +293,8 @@ cases({
     return run;
   },
 
-  // The flashing warning fits the picture's place, which grows to hold it,
-  // on a phone and at 400 % zoom (1366 x 768 seen as 342 x 192, 1920 x 1080
+  // The flashing warning stays inside the picture's place, its button in
+  // view, on a phone and at 400 % zoom (1366 x 768 seen as 342 x 192, 1920 x 1080
   // as 480 x 270), in both languages: it covers neither the title, the keys
   // line, the on-screen keys nor the heading.
   async warning_fits() {
@@ -337,7 +337,7 @@ cases({
 
   // What is said over the picture once the program has ended ("Start
   // again"), and in a browser that gives the page no WebGL, fits the
-  // picture's place as the warning does, which grows to hold it: on a
+  // picture's place as the warning does (its text scrolls inside): on a
   // phone and at 400 % zoom (1920 x 1080 seen as 480 x 270), in both
   // languages; it covers neither the title, the heading nor the keys.
   async end_fits() {
