@@ -58,7 +58,11 @@ while IFS='|' read -r preset runs leaves; do
 done <<'CASES'
 test|skeleton_test|wayland_test
 test|startup_test|windows_test
+test|commands_test|wayland_test
+sanitize|skeleton_test|commands_test
+sanitize|startup_test|program_files_test
 version|skeleton_test|template_test
+version|startup_test|folder_names_test
 version|collision_test|windows_test
 wayland|wayland_test|skeleton_test
 windows|windows_test|skeleton_test
