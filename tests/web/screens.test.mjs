@@ -236,6 +236,10 @@ cases({
         const input = await run.page.$("#lesson-own-sheet");
         await Promise.all([run.page.waitForNavigation(), input.uploadFile(large)]);
         await run.until(() => !document.getElementById("lesson-box").hidden);
+        // (WebKitGTK's window is no narrower than some 450 pixels.)
+        const inner = await run.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+        if (inner[0] !== size.width || inner[1] !== size.height)
+          console.log(`  box_small: ${name} is laid out at ${inner.join(" x ")} in ${engine}`);
         const heading = await run.page.evaluate(() => document.getElementById("lesson-box-heading").textContent);
         check(heading === "all_sprites.bmp : image trop grande (4096 x 4096 maximum)", `${name}: the box says "${heading}"`);
         // That message, then a longer one, as a program of the learner's
