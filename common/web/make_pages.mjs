@@ -90,6 +90,8 @@ const words = byLanguage({
                  "Lever le doigt sort le pointeur de l'image, comme une souris qui la quitte."],
   touchButtons: ["The buttons \"Button 1\", \"Button 2\" and \"Button 3\" under the picture hold the mouse's buttons while your finger is on them: hold several with several fingers.",
                  "Les boutons « Bouton 1 », « Bouton 2 » et « Bouton 3 » sous l'image maintiennent les boutons de la souris tant que votre doigt y reste : maintenez-en plusieurs avec plusieurs doigts."],
+  touchRealSize: ["Where the picture is shown smaller, \"Real size\" in its title bar shows it unscaled: drag it with two fingers to see the rest.",
+                  "Là où l'image est réduite, « Taille réelle » dans sa barre de titre la montre sans réduction : faites-la glisser avec deux doigts pour voir le reste."],
   canvas: ["The program's window (800 × 600)", "La fenêtre du programme (800 × 600)"],
   realSize: ["Real size",
              "Taille réelle"],
@@ -294,7 +296,7 @@ for (const language of ["en", "fr"]) {
                                               `${escape(w.buttonName.replace("@N@", n))}</button>`).join("");
     const devices = text(program, "devices", language);
     const keysDevices = pointerKeys ? (buttonKeys ? w.keysPointerButtons : w.keysPointer) : buttonKeys ? w.keysButtons : "";
-    const touchDevices = [program.pointer ? w.touchPointer : "", program.buttons ? w.touchButtons : ""];
+    const touchDevices = [program.pointer ? w.touchPointer : "", program.buttons ? w.touchButtons : "", w.touchRealSize];
     // The words the page's script shows, in this page's language.
     const pageWords = {
       name, running: w.running, ended: w.ended, loading: w.loading, waiting: w.waiting, failed: w.failed,

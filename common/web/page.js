@@ -239,24 +239,89 @@ function lessonHideTouch() {
 }
 if (navigator.maxTouchPoints > 0 || matchMedia("(any-pointer: coarse)").matches)
   lessonShowTouch();
+// At its real size the picture is in a frame that scrolls, and one finger
+// is the pointer: two fingers on the picture drag it, as a map on a page
+// does. There a first finger presses button 1 only once it is clear that no
+// second one follows (a moment, or as soon as it lifts or moves away), so
+// that two fingers press nothing.
+var lessonStage = document.getElementById("lesson-stage");
+var lessonPan = null; // the fingers' middle and the frame's scroll when they came
+var lessonPressSoon = null; // a first finger's press, not sent yet
+var lessonFingerDown = null; // where the first finger pressed button 1, until it lifts
+function lessonMiddle(touches) {
+  var x = 0, y = 0;
+  for (var i = 0; i < touches.length; i++) {
+    x += touches[i].clientX;
+    y += touches[i].clientY;
+  }
+  return { clientX: x / touches.length, clientY: y / touches.length };
+}
+function lessonPressNow() {
+  if (!lessonPressSoon)
+    return;
+  clearTimeout(lessonPressSoon.timer);
+  lessonFingerDown = lessonPressSoon.at;
+  lessonPressSoon = null;
+  lessonMouse("mousedown", lessonFingerDown);
+}
+// The first finger's press let go and its pointer out of the window.
+function lessonLift(at) {
+  if (lessonPressSoon) {
+    clearTimeout(lessonPressSoon.timer);
+    lessonPressSoon = null;
+    lessonLeave(at);
+    return;
+  }
+  lessonFingerDown = null;
+  lessonSeenSoon(function (seen) { return (seen.buttons & 1) !== 0; }, function () {
+    lessonMouse("mouseup", at);
+    lessonLeave(at);
+  });
+}
 function lessonFinger(e) {
   // Before the library's own handlers, which would see a touch only.
   e.stopPropagation();
   e.preventDefault();
   lessonShowTouch();
   var touch = e.changedTouches[0];
+  var fingers = e.targetTouches;
+  var real = lessonStage.parentNode.classList.contains("lesson-real");
+  if (lessonPan || (real && e.type === "touchstart" && fingers.length > 1)) {
+    // Two fingers: the pointer is let go and the frame follows them.
+    if (!lessonPan) {
+      var first = lessonPressSoon ? lessonPressSoon.at : lessonFingerDown;
+      if (lessonPressSoon || lessonFingerDown)
+        lessonLift(first || touch);
+    }
+    if (!fingers.length) {
+      lessonPan = null;
+      return;
+    }
+    var middle = lessonMiddle(fingers);
+    if (!lessonPan || e.type !== "touchmove" || lessonPan.fingers !== fingers.length)
+      lessonPan = { at: middle, left: lessonStage.scrollLeft, top: lessonStage.scrollTop, fingers: fingers.length };
+    lessonStage.scrollLeft = lessonPan.left - (middle.clientX - lessonPan.at.clientX);
+    lessonStage.scrollTop = lessonPan.top - (middle.clientY - lessonPan.at.clientY);
+    return;
+  }
+  if (fingers.length > 1 && e.type === "touchstart")
+    return; // (a second finger on the picture scaled down: the first is the pointer)
+  var at = { clientX: touch.clientX, clientY: touch.clientY };
   if (e.type === "touchstart") {
     lessonCanvas.focus({ preventScroll: true });
-    lessonMouse("mousemove", touch);
-    lessonMouse("mousedown", touch);
+    lessonMouse("mousemove", at);
+    if (real)
+      lessonPressSoon = { at: at, timer: setTimeout(lessonPressNow, 150) };
+    else
+      lessonMouse("mousedown", lessonFingerDown = at);
   } else if (e.type === "touchmove") {
-    lessonMouse("mousemove", touch);
-  } else {
-    var at = { clientX: touch.clientX, clientY: touch.clientY };
-    lessonSeenSoon(function (seen) { return (seen.buttons & 1) !== 0; }, function () {
-      lessonMouse("mouseup", at);
-      lessonLeave(at);
-    });
+    if (lessonPressSoon && Math.hypot(at.clientX - lessonPressSoon.at.clientX, at.clientY - lessonPressSoon.at.clientY) > 8)
+      lessonPressNow();
+    lessonMouse("mousemove", at);
+  } else if (!fingers.length) {
+    // A tap shorter than the moment: pressed now, let go once read.
+    lessonPressNow();
+    lessonLift(at);
   }
 }
 for (var lessonType of ["touchstart", "touchmove", "touchend", "touchcancel"])

@@ -218,7 +218,8 @@ cases({
 
   // On a touch screen, button_limiter's buttons 2 and 3 (and 1) are
   // buttons under the canvas, held like the keys, and the page says so, in
-  // both languages. (Holding them: touch_tries.)
+  // both languages, and how to scroll the picture at its real size.
+  // (Holding them: touch_tries; the drag: real_size_touch.)
   async touch_buttons() {
     let run = null;
     for (const l of languages) {
@@ -230,6 +231,9 @@ cases({
         .replace(/[\u00a0\u202f]/g, " ");
       const names = l.lang === "fr" ? "« Bouton 1 », « Bouton 2 » et « Bouton 3 »" : "\"Button 1\", \"Button 2\" and \"Button 3\"";
       check(said.includes(names), `${l.lang}: the page does not say "${names}": ${said}`);
+      // And how a finger scrolls the picture at its real size.
+      const drag = l.lang === "fr" ? "faites-la glisser avec deux doigts" : "drag it with two fingers";
+      check(said.includes(drag), `${l.lang}: the page does not say "${drag}": ${said}`);
     }
     return run;
   },

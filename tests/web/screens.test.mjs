@@ -6,7 +6,10 @@
 //   tests/web/run.sh [case ...]
 //   node --test-reporter=spec tests/web/all_cases.mjs <build/web> [case ...]
 
-import { cases, check, engine, inView, key, languages, Lesson, listed, outOfView, screenName, screens, touch } from "./lesson.mjs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { bmp, cases, check, engine, inView, key, languages, Lesson, listed, outOfView, screenName, screens, touch } from "./lesson.mjs";
 
 cases({
   // At every size, from 1920 x 1080 to a phone held either way, the
@@ -118,6 +121,20 @@ cases({
     let run = await Lesson.open("box_overlap", "", { viewport: { width: 1366, height: 768 } });
     await run.firstPass();
     await real(run, "1366 x 768");
+    // A tablet of 820 x 1180, held either way round (touch where the
+    // driver emulates it): room for 800 x 600 too, beside or above the
+    // lesson's controls.
+    for (const size of [{ width: 820, height: 1180 }, { width: 1180, height: 820 }]) {
+      await run.close();
+      const viewport = touch ? { ...size, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : size;
+      run = await Lesson.open("box_overlap.fr", "", { viewport });
+      await run.firstPass();
+      const inner = await run.page.evaluate(() => `${window.innerWidth} x ${window.innerHeight}`);
+      check(inner === `${size.width} x ${size.height}`, `${screenName(viewport)}: the page is laid out at ${inner}`);
+      await real(run, screenName(viewport));
+      const out = await outOfView(run.page, ["#canvas", "#lesson-keys", "#lesson-status", "#lesson-output"]);
+      check(!out, `${screenName(viewport)}: ${out}`);
+    }
     await run.close();
     run = await Lesson.open("box_overlap.fr", "", { viewport: { width: 1280, height: 610 } });
     await run.firstPass();
@@ -166,6 +183,78 @@ cases({
     check(v.inside, `following "Boucle" moved the program away: ${JSON.stringify(v)}`);
     await run.page.click("#canvas");
     check((await run.quit()) === 0, "Escape: not status 0");
+    return run;
+  },
+
+  // On a phone, either way round, and a small one, the message box stays
+  // inside the picture: a long message (sprite_bounce's for a sheet too
+  // large, on the French page) scrolls inside it, and its OK stays in view
+  // whole, at least 44 x 44 on a touch screen (Chromium's driver; the
+  // others try the same sizes without touch).
+  async box_small() {
+    const folder = mkdtempSync(join(tmpdir(), "lesson-sheet-"));
+    const large = join(folder, "large.bmp");
+    writeFileSync(large, bmp(4100, 1, () => [0, 0, 200]));
+    const long = "Vérifiez que le fichier all_sprites.bmp est bien dans le dossier du programme, qu'il fait au moins 512 x 256 pixels " +
+                 "et au plus 4096 x 4096, qu'il est enregistré en BMP et qu'il n'a pas été coupé en route, puis relancez le programme.";
+    // The box inside the picture, OK in view whole in it (44 x 44 by
+    // touch), and the text scrolled to its end still above OK.
+    const fits = async (run, name) => {
+      const box = await run.page.evaluate(() => {
+        const rect = (id) => { const r = document.getElementById(id).getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height }; };
+        const b = document.getElementById("lesson-box");
+        return { box: rect("lesson-box"), stage: rect("lesson-stage"), ok: rect("lesson-box-ok"),
+                 scrolls: b.scrollHeight > b.clientHeight, inner: [window.innerWidth, window.innerHeight] };
+      });
+      const within = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+      const screen = { left: 0, top: 0, right: box.inner[0], bottom: box.inner[1] };
+      check(within(box.box, box.stage), `${name}: the box goes out of the picture: ${JSON.stringify(box)}`);
+      check(within(box.ok, box.box) && within(box.ok, screen), `${name}: OK is not in view in its box: ${JSON.stringify(box)}`);
+      if (touch)
+        check(box.ok.width >= 44 && box.ok.height >= 44, `${name}: OK is ${box.ok.width} x ${box.ok.height}`);
+      if (box.scrolls) {
+        const end = await run.page.evaluate(() => {
+          const b = document.getElementById("lesson-box");
+          b.scrollTop = b.scrollHeight;
+          const t = document.getElementById("lesson-box-text").getBoundingClientRect();
+          const o = document.getElementById("lesson-box-ok").getBoundingClientRect();
+          return { text: t.bottom, ok: o.top, box: b.getBoundingClientRect().bottom, okBottom: o.bottom };
+        });
+        check(end.text <= end.ok + 0.5 && end.okBottom <= end.box + 0.5,
+              `${name}: scrolled to its end, the text runs under OK or OK leaves the box: ${JSON.stringify(end)}`);
+      }
+    };
+    const phone = touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {};
+    let run = null;
+    try {
+      for (const size of [{ width: 390, height: 844 }, { width: 844, height: 390 }, { width: 360, height: 640 }]) {
+        if (run)
+          await run.close();
+        const viewport = { ...size, ...phone }, name = screenName(viewport);
+        run = await Lesson.open("sprite_bounce.fr", "", { viewport });
+        await run.firstPass();
+        const input = await run.page.$("#lesson-own-sheet");
+        await Promise.all([run.page.waitForNavigation(), input.uploadFile(large)]);
+        await run.until(() => !document.getElementById("lesson-box").hidden);
+        // (WebKitGTK's window is no narrower than some 450 pixels.)
+        const inner = await run.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+        if (inner[0] !== size.width || inner[1] !== size.height)
+          console.log(`  box_small: ${name} is laid out at ${inner.join(" x ")} in ${engine}`);
+        const heading = await run.page.evaluate(() => document.getElementById("lesson-box-heading").textContent);
+        check(heading === "all_sprites.bmp : image trop grande (4096 x 4096 maximum)", `${name}: the box says "${heading}"`);
+        // That message, then a longer one, as a program of the learner's
+        // may give the box (through the web shim's own call).
+        for (const text of ["", long]) {
+          if (text)
+            await run.page.evaluate((t) => window.Module.lessonPage.showBox("ERREUR", "all_sprites.bmp : image trop grande (4096 x 4096 maximum)", t), text);
+          await fits(run, `${name}${text ? ", a long message" : ""}`);
+        }
+        await run.page.click("#lesson-box-ok");
+        check((await run.waitExit()) === 1, `${name}: not status 1 after OK`);
+      }
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
     return run;
   },
 
@@ -251,6 +340,9 @@ cases({
       check(Math.abs((width * 3) / 4 - height) <= 1, `${size}: the canvas is ${width} x ${height}, not 4:3`);
       const portrait = viewport.height > viewport.width;
       check(portrait ? fit.under : fit.beside, `${size}: the side column is not ${portrait ? "under" : "beside"} the canvas`);
+      // A canvas shown smaller is offered at its real size.
+      const offered = await run.page.evaluate(() => document.getElementById("lesson-real-size").getBoundingClientRect().width > 0);
+      check(offered === (width < 800), `${size}: the canvas is ${width} wide and "Real size" is ${offered ? "" : "not "}offered`);
       // The pointer, or a finger (held: a finger lifted takes the pointer
       // away), at window pixel (600, 450).
       const scale = 800 / width;
@@ -271,4 +363,59 @@ cases({
     }
     return run;
   },
-});
+
+  // On a phone, "Real size" shows the canvas 1:1 in a frame that scrolls:
+  // two fingers drag the frame (pressing nothing), one finger is still the
+  // pointer and button 1 where the frame has been dragged to, and the
+  // buttons under the picture still hold buttons 2 and 3.
+  async real_size_touch() {
+    const viewport = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    const run = await Lesson.open("button_limiter", "", { viewport });
+    await run.firstPass();
+    const centre = (selector) => run.page.evaluate((sel) => {
+      const r = document.querySelector(sel).getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }, selector);
+    await run.page.touchscreen.tap(...(await centre("#lesson-real-size")));
+    await run.until(() => document.getElementById("lesson-real-size").getAttribute("aria-pressed") === "true");
+    const frame = () => run.page.evaluate(() => {
+      const s = document.getElementById("lesson-stage"), r = s.getBoundingClientRect();
+      return { left: s.scrollLeft, top: s.scrollTop, x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    const start = await frame();
+    check(start.left === 0 && start.top === 0 && start.width < 800, `the frame starts at ${JSON.stringify(start)}`);
+    // Two fingers on the picture, dragged 150 pixels left and 100 up.
+    const at = [[start.x + start.width * 0.4, start.y + start.height * 0.4], [start.x + start.width * 0.6, start.y + start.height * 0.6]];
+    const fingers = [];
+    for (const [x, y] of at)
+      fingers.push(await run.page.touchscreen.touchStart(x, y));
+    for (let i = 1; i <= 10; i++)
+      for (const [n, finger] of fingers.entries())
+        await finger.move(at[n][0] - 15 * i, at[n][1] - 10 * i);
+    for (const finger of fingers)
+      await finger.end();
+    const dragged = await run.until(() => {
+      const s = document.getElementById("lesson-stage");
+      return Math.abs(s.scrollLeft - 150) <= 1 && Math.abs(s.scrollTop - 100) <= 1 && [s.scrollLeft, s.scrollTop];
+    }).catch(async () => frame());
+    check(Array.isArray(dragged), `two fingers did not drag the frame 150, 100: ${JSON.stringify(dragged)}`);
+    await run.passes(5);
+    check((await run.count("boutons 1 presse")) === 0, `two fingers pressed button 1: ${await run.output()}`);
+    // One finger, where the drag brought window pixel (300, 250) into view.
+    const [x, y] = await run.clientPoint(300, 250);
+    const finger = await run.page.touchscreen.touchStart(x, y);
+    await run.until(() => window.Module.lessonSeen.x === 300 && window.Module.lessonSeen.y === 250);
+    // (Two lines a press: the program reports a held button twice.)
+    await run.until(() => document.getElementById("lesson-output").textContent.split("boutons 1 presse").length - 1 === 2);
+    await finger.end();
+    const moved = await frame();
+    check(moved.left === dragged[0] && moved.top === dragged[1], `one finger moved the frame: ${JSON.stringify(moved)}`);
+    for (const n of [2, 3]) {
+      const hold = await run.page.touchscreen.touchStart(...(await centre(`#lesson-touch-keys button[data-button="${n}"]`)));
+      await run.until((b) => document.getElementById("lesson-output").textContent.includes(`boutons ${b} presse`), n);
+      await hold.end();
+    }
+    check((await run.count("boutons 1 presse")) === 2, `button 1 reported ${await run.count("boutons 1 presse")} times, not twice (one press)`);
+    return run;
+  },
+}, { real_size_touch: ["touch"] });
