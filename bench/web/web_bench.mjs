@@ -87,11 +87,19 @@ const base = `http://127.0.0.1:${server.address().port}`;
 const pages = { hello_window: `${base}/hello_window.html`, web_peer: `${base}/peer/peer.html` };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The view every engine shows the pages in, as the web tests give it
+// (tests/web/lesson.mjs): WebKitGTK's window would otherwise keep its own
+// size (1024 wide here), in which the lesson's page shows its canvas scaled
+// down and the bare page an 800 x 600 canvas in a smaller window than in
+// the other two engines.
+const viewport = { width: 1300, height: 1000 };
+
 // One run: a fresh browser, the page, its first red frame, the browser gone.
 async function once(url) {
   const browser = await launch();
   try {
     const page = await browser.newPage();
+    await page.setViewport(viewport);
     await page.goto(url);
     const start = Date.now();
     for (;;) {
