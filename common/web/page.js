@@ -710,7 +710,7 @@ var Module = {
 // Once ended, the program starts again with the page.
 document.getElementById("lesson-again").addEventListener("click", function () { location.reload(); });
 // On a short screen the page opens at the lesson (see the style).
-if (matchMedia("(max-height: 420px)").matches)
+if (matchMedia("(max-height: 420px), (max-aspect-ratio: 1/1) and (max-height: 800px)").matches)
   document.getElementById("lesson-run").scrollIntoView();
 
 // A lesson whose picture flashes waits for the learner to read its

@@ -12,22 +12,33 @@ import { join } from "node:path";
 import { bmp, cases, check, engine, inView, key, languages, Lesson, listed, outOfView, screenName, screens, touch } from "./lesson.mjs";
 
 cases({
-  // At every size, from 1920 x 1080 to a phone held either way, the
-  // lesson's controls (its keys, the start button of a flashing lesson) and
-  // what it prints (the output panel and its newest line, the log) are in
-  // view together with the picture, and the keys the program gets do not
-  // move the page; where the page's words say the panels or the keys are
-  // beside or under the picture, they are. The message box too.
+  // At every size, from 1920 x 1080 to a phone held either way (a small
+  // one of 360 x 640 too, in both languages, with button_limiter, the
+  // lesson with the most keys on the screen: by touch where the driver
+  // emulates it, and in WebKit only held sideways, its window being no
+  // narrower than some 450 pixels), the lesson's controls (its keys, the
+  // start button of a flashing lesson) and what it prints (the output
+  // panel and its newest line, the log) are in view together with the
+  // picture, and the keys the program gets do not move the page; where the
+  // page's words say the panels or the keys are beside or under the
+  // picture, they are. The message box too.
   async layout() {
     let run = null;
     // What the words place, and where.
     const said = [[/beside the picture|à côté de l'image/, ["lesson-output", "lesson-log"], (p, c) => p.left >= c.right],
                   [/(under|below) the picture|sous l'image|en dessous de l'image/, ["lesson-touch-keys"], (p, c) => p.top >= c.bottom]];
-    for (const [i, viewport] of screens.entries()) {
+    // [size, language, lessons]
+    const lessons = ["key_limiter", "mouse_log", "shape_probe"];
+    const phone = touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {};
+    const narrowest = engine === "webkit" ? 450 : 0;
+    const tried = [...screens.map((v, i) => [v, languages[i % 2], lessons]),
+                   ...[{ width: 360, height: 640 }, { width: 640, height: 360 }].filter((s) => s.width >= narrowest)
+                     .flatMap((s) => languages.map((l) => [{ ...s, ...phone }, l, [...lessons, "button_limiter"]]))];
+    for (const [viewport, l, names] of tried) {
       if (viewport.hasTouch && !touch)
         continue;
-      const size = screenName(viewport), l = languages[i % 2];
-      for (const name of ["key_limiter", "mouse_log", "shape_probe"]) {
+      const size = screenName(viewport);
+      for (const name of names) {
         if (run)
           await run.close();
         run = await Lesson.open(`${name}${l.suffix}`, "", { viewport });
