@@ -86,7 +86,11 @@ export async function launchWebDriver(selenium, PNG, { driver, browser, args = [
         const inner = await run(() => [window.innerWidth, window.innerHeight], []);
         if (inner[0] === width && inner[1] === height)
           return;
-        outer = { width: outer.width + width - inner[0], height: outer.height + height - inner[1] };
+        // The window is never smaller than its inside: on a loaded machine
+        // the inside read may still be the old size (a larger one), which
+        // would make the next outer size too small, or below zero.
+        outer = { width: Math.max(width, outer.width + width - inner[0]),
+                  height: Math.max(height, outer.height + height - inner[1]) };
       }
     },
     keyboard: {
