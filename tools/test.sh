@@ -131,11 +131,9 @@ engines_among() {
     done | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' '
 }
 
-# Each test program starts an X server of its own, so they run side by side:
-# one more than the cores, as many tests spend part of their time waiting
-# for a window or a frame, while another takes the core.
-jobs=$(($(nproc) + 1))
-[ "$jobs" -ge 3 ] || jobs=3
+# Each test program starts an X server of its own, so they run side by side.
+jobs=$(nproc)
+[ "$jobs" -ge 2 ] || jobs=2
 # The newest Allegro archive given is the last one: the Windows and web
 # builds use it.
 newest=${ALLEGRO_SOURCES:-}
