@@ -5,20 +5,34 @@
 # of words under it (the pictures serve both languages) but the lines a
 # program writes on its terminal, not one flat colour, and, unless the
 # program's window shows nothing by design ("dark"), not black where the
-# window is.
+# window is. With --in, the pictures a gallery run already wrote into that
+# folder are checked instead, without taking them again.
 #
 #   check_gallery.sh <gallery binary> [program ...]
+#   check_gallery.sh --in <folder> [program ...]
 set -euo pipefail
 . "$(dirname "$0")/lib/check.sh"
 . "$root/tools/lib/programs.sh"
-gallery=$1
-shift
+made="" gallery=""
+if [ "${1:-}" = --in ]; then
+    made=$2
+    shift 2
+else
+    gallery=$1
+    shift
+fi
 names=("$@")
 [ ${#names[@]} -gt 0 ] || mapfile -t names < <(program_names)
 check_scratch gallery-test
-out=$scratch
-
-"$root/tools/gallery.sh" --binary "$gallery" --out "$out" -- "${names[@]}"
+if [ -n "$made" ]; then
+    out=$made
+    # (The frames of a gif are cut in the scratch folder, not among the pictures.)
+    frames_dir=$scratch/frames
+else
+    out=$scratch
+    frames_dir=$out/frames
+    "$root/tools/gallery.sh" --binary "$gallery" --out "$out" -- "${names[@]}"
+fi
 
 check_png() { # <file> <window must be lit: yes or no> <what it shows: window, screen or terminal>
     local png=$out/$1
@@ -56,9 +70,10 @@ for name in "${names[@]}"; do
         # It shows a bounce: the coin's path (its warm pixels: much red,
         # little blue) turns on one axis, its farthest point on that axis
         # at least 4 pixels beyond both ends of the path.
-        mkdir -p "$out/frames"
-        convert "$out/$name.gif" -coalesce "$out/frames/f_%03d.ppm"
-        path=$(for f in "$out"/frames/f_*.ppm; do
+        rm -rf "$frames_dir"
+        mkdir -p "$frames_dir"
+        convert "$out/$name.gif" -coalesce "$frames_dir/f_%03d.ppm"
+        path=$(for f in "$frames_dir"/f_*.ppm; do
             convert "$f" \( -clone 0 -channel R -separate +channel -threshold 50% \) \
                 \( -clone 0 -channel B -separate +channel -threshold 35% -negate \) \
                 -delete 0 -compose multiply -composite -format '%@\n' info:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A test run that is cut short leaves nothing behind: no program, no X
 # server, no lock file or socket of a dead X server, no scratch folder of
-# the harness (/tmp/lesson-test-*). A test program of the suite
+# the harness (lesson-test-*). A test program of the suite
 # (skeleton_test) is started under ctest, and once a program it started
 # runs, the run is ended three ways: Ctrl-C (SIGINT to the whole process
 # group), a timeout (SIGTERM to the group), and ctest's own timeout (SIGKILL
@@ -43,14 +43,24 @@ fail() { echo "FAIL: $*"; status=1; failed=1; }
 . "$root/tools/lib/x_servers.sh"
 scratch=$(mktemp -d /tmp/lesson-interrupt-XXXXXX)
 
-# The processes whose executable is one of the build's programs, one
-# "pid name" a line.
+# The harness makes its programs' folders in a folder of this script's
+# own, and that setting, in the environment of everything the cases start,
+# marks their processes: the tests that run beside this one start the same
+# programs, and make folders of their own in /tmp, which do not count.
+export LESSONS_TEST_TMPDIR="$scratch/folders"
+mkdir "$LESSONS_TEST_TMPDIR"
+# The processes whose executable is one of the build's programs, and that
+# this script's cases started, one "pid name" a line.
 # (find matches the link's target against a pattern: the folder's own
 # pattern characters are escaped.)
 bin_pattern="$(printf '%s' "$bin" | sed 's/[][*?\\]/\\&/g')/*"
 ours() {
+    local pid name
     find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$bin_pattern" -printf '%h %l\n' 2>/dev/null |
-        sed 's#^/proc/\([0-9]*\) .*/#\1 #'
+        sed 's#^/proc/\([0-9]*\) .*/#\1 #' | while read -r pid name; do
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "LESSONS_TEST_TMPDIR=$LESSONS_TEST_TMPDIR" &&
+                echo "$pid $name"
+        done
 }
 
 # The X servers this script's runs started, by the process ids they wrote
@@ -69,7 +79,7 @@ servers() {
 # programs (each run's folder holds a link to the build's call hook).
 folders() {
     local dir
-    for dir in /tmp/lesson-test-*/; do
+    for dir in "$LESSONS_TEST_TMPDIR"/lesson-test-*/; do
         dir=${dir%/}
         [ -d "$dir" ] && [ "$dir" -nt "$marker" ] || continue
         case $(readlink "$dir/hook.so" 2>/dev/null) in "$build"/*) echo "folder $dir" ;; esac

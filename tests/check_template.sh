@@ -72,7 +72,13 @@ grep -q "^${words_en[$count]} small, independent teaching programs" README.md ||
 grep -q "^${words_fr[$count]} petits programmes" README.fr.md ||
     fail "README.fr.md does not open with ${words_fr[$count]} programmes: $(grep -m1 'petits programmes' README.fr.md)"
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLESSONS_TESTS=ON -DLESSONS_WERROR=ON >/dev/null
+# The test build's options, without the optimiser (which the build of the
+# normal tree has run over every file, the template's included): what is
+# tried here is that the tree takes the programs in; unoptimised, and with
+# Ninja when it is installed, this build takes half the time.
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja) # as tools/test.sh builds, when it can
+cmake -S . -B build/test "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DLESSONS_TESTS=ON -DLESSONS_WERROR=ON >/dev/null
 # The added programs, and the test programs that read the list (programs.h).
 tests=(listed_program_test startup_test surroundings_test gallery)
 cmake --build build/test -j "$(nproc)" --target "${added[@]}" "${tests[@]}" >/dev/null ||
@@ -83,12 +89,13 @@ done
 
 # Their pictures, with the gallery just built (tools/gallery.sh my_game
 # would build one of its own first): into docs/, as a learner makes them,
-# and sound ones, as the gallery's test sees them.
+# and sound ones, as the gallery's test sees them (those very pictures,
+# not taken a second time).
 tools/gallery.sh --binary build/test/bin/gallery "${added[@]}"
 for name in "${added[@]}"; do
     [ -f "docs/$name.png" ] || fail "the gallery made no docs/$name.png"
 done
-bash tests/check_gallery.sh build/test/bin/gallery "${added[@]}" || fail "the gallery's pictures of ${added[*]}"
+bash tests/check_gallery.sh --in docs "${added[@]}" || fail "the gallery's pictures of ${added[*]}"
 
 # Their tests: program_<name> and the completeness check through ctest, the
 # cases of the list's tables that are theirs by their names.

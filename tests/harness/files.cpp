@@ -60,8 +60,12 @@ static void remove_at_the_end(const std::string &path)
 
 TempDir::TempDir()
 {
-    char name[] = "/tmp/lesson-test-XXXXXX";
-    if (!mkdtemp(name))
+    // In /tmp, or in the folder LESSONS_TEST_TMPDIR names: the interrupt
+    // test's own, so that it tells the folders of the runs it cuts short
+    // from those of the tests that run beside it.
+    const char *within = std::getenv("LESSONS_TEST_TMPDIR");
+    std::string name = std::string(within && *within ? within : "/tmp") + "/lesson-test-XXXXXX";
+    if (!mkdtemp(name.data()))
         throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
     path_ = name;
     // KEEP_TEST_FILES: keep the folder, for a person to look into, however

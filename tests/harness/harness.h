@@ -29,7 +29,8 @@ using Window = unsigned long; // an X window id
 
 // --- Files ---------------------------------------------------------------
 
-// A fresh folder under /tmp, removed with everything in it at the end.
+// A fresh folder under /tmp (or the folder LESSONS_TEST_TMPDIR names),
+// removed with everything in it at the end.
 // With KEEP_TEST_FILES set in the environment (to anything), it is kept
 // instead: the way to read what a failing test's program wrote (see
 // tests/NOTES.md).
