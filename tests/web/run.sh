@@ -109,12 +109,17 @@ stop_engines() {
 trap 'stop_engines INT; exit 130' INT
 trap 'stop_engines TERM; exit 143' TERM
 trap 'stop_engines HUP; exit 129' HUP
+# A command started with "&" ignores Ctrl-C: env gives it back (coreutils
+# 8.31 and later; an older env runs the command as it is, and the stop
+# above ends it with SIGKILL).
+signals=--default-signal=INT,QUIT
+env "$signals" true 2>/dev/null || signals=--
 start=$SECONDS
 for engine in $engines; do
     # Its time, from the start of them all, written when it ends.
     (
-        LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
-        LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$(engine_executable "$engine") \
+        env "$signals" LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
+            LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE="$engine" LESSONS_BROWSER="$(engine_executable "$engine")" \
             node --test-reporter=spec "$root/tests/web/all_cases.mjs" "$site" "$@" || code=$?
         echo $((SECONDS - start)) >"$logs/$engine.time"
         exit "${code:-0}"
