@@ -56,6 +56,17 @@ function(lessons_source_step step tree build log result)
   set(${result} "${failed}" PARENT_SCOPE)
 endfunction()
 
+# Where the libraries built from source are kept (an allegro/ and an sdl/
+# folder, one build each per archive and settings): this build folder, or
+# another build folder's, named here, whose builds are then used as they
+# are (tools/build-web.sh --assertions links the programs against the web
+# build's own).
+set(LESSONS_SOURCE_BUILDS "" CACHE PATH "A build folder whose Allegro and SDL2 built from source this one uses (default: its own)")
+set(lessons_source_builds "${CMAKE_BINARY_DIR}")
+if(LESSONS_SOURCE_BUILDS)
+  get_filename_component(lessons_source_builds "${LESSONS_SOURCE_BUILDS}" ABSOLUTE)
+endif()
+
 # The web build runs on the library's SDL2 port, over an SDL2 built for the
 # browser: built from its source archive by SdlFromSource.cmake
 # (-DLESSONS_SDL_SOURCE, as tools/build-web.sh gives it), or one installed
@@ -94,7 +105,7 @@ if(LESSONS_ALLEGRO_SOURCE)
     string(SUBSTRING "${digest}" 0 8 digest)
     string(APPEND key "-small-${digest}")
   endif()
-  set(allegro_base "${CMAKE_BINARY_DIR}/allegro/${key}")
+  set(allegro_base "${lessons_source_builds}/allegro/${key}")
   set(allegro_prefix "${allegro_base}/install")
 
   # Built already when the library and each addon above are installed (a

@@ -157,27 +157,34 @@ if(EMSCRIPTEN)
   #   SDL2, Allegro and the program optimised as one;
   # - two more passes of the wasm optimiser after its ASYNCIFY rewrite
   #   (BINARYEN_EXTRA_PASSES), which emcc runs in the same call as its own
-  #   -Oz: the rewritten functions come out shorter;
+  #   -Oz: the rewritten functions come out shorter (not with the runtime's
+  #   checks, below);
   # - 64-bit integers handed between the wasm and its script as they are
   #   (WASM_BIGINT, every browser since 2021), not split in two by glue code.
   add_compile_options(-flto)
   set(LESSON_WEB_LINK_OPTIONS
       -sUSE_SDL=0 -sFULL_ES2=1 -sALLOW_MEMORY_GROWTH=1 -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMALLOC=emmalloc
-      -sEXPORTED_RUNTIME_METHODS=FS -Oz -sGL_TRACK_ERRORS=0 -flto -sBINARYEN_EXTRA_PASSES=-Oz,-Oz -sWASM_BIGINT)
+      -sEXPORTED_RUNTIME_METHODS=FS -Oz -sGL_TRACK_ERRORS=0 -flto -sWASM_BIGINT)
+  # The runtime's own checks (Emscripten's ASSERTIONS), as a debug build
+  # has them, on the optimised build: a program that pauses where the
+  # runtime cannot (after it has ended) is stopped with the reason. The
+  # program's code is optimised as above (-Oz and -flto: the same functions
+  # inlined, the same ones rewritten for ASYNCIFY); what only makes the page
+  # smaller afterwards, the extra passes and the Closure compiler, is left
+  # out: it changes nothing the checks see, and took a third of each link.
+  option(LESSONS_WEB_ASSERTIONS "Link the web programs with Emscripten's runtime checks (-sASSERTIONS=1)" OFF)
+  if(LESSONS_WEB_ASSERTIONS)
+    list(APPEND LESSON_WEB_LINK_OPTIONS -sASSERTIONS=1)
+  else()
+    list(APPEND LESSON_WEB_LINK_OPTIONS -sBINARYEN_EXTRA_PASSES=-Oz,-Oz)
+  endif()
   # The Closure compiler shortens the program's script (the names the page
   # and the shim share are kept: common/web/closure_externs.js).
   # tools/build-web.sh installs it from npm, names it in EM_CLOSURE_COMPILER
   # and turns this on.
   option(LESSONS_WEB_CLOSURE "Shorten the web programs' scripts with the Closure compiler (EM_CLOSURE_COMPILER)" OFF)
-  if(LESSONS_WEB_CLOSURE)
+  if(LESSONS_WEB_CLOSURE AND NOT LESSONS_WEB_ASSERTIONS)
     list(APPEND LESSON_WEB_LINK_OPTIONS --closure 1)
-  endif()
-  # The runtime's own checks (Emscripten's ASSERTIONS), as a debug build
-  # has them, on the optimised build: a program that pauses where the
-  # runtime cannot (after it has ended) is stopped with the reason.
-  option(LESSONS_WEB_ASSERTIONS "Link the web programs with Emscripten's runtime checks (-sASSERTIONS=1)" OFF)
-  if(LESSONS_WEB_ASSERTIONS)
-    list(APPEND LESSON_WEB_LINK_OPTIONS -sASSERTIONS=1)
   endif()
 else()
   allegro_module(ALLEGRO_DIALOG allegro_dialog-5)
@@ -204,7 +211,7 @@ function(lesson_web_link_options name)
   target_link_options(${name} PRIVATE ${LESSON_WEB_LINK_OPTIONS}
                       "-sASYNCIFY_ONLY=@${web}/asyncify_only.json"
                       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json")
-  if(LESSONS_WEB_CLOSURE)
+  if(LESSONS_WEB_CLOSURE AND NOT LESSONS_WEB_ASSERTIONS)
     # emcc splits --closure-args as a shell would: the path goes in single
     # quotes, each of its own as '"'"'.
     string(REPLACE "'" "'\"'\"'" externs "${web}/closure_externs.js")

@@ -4,8 +4,9 @@
 #   cmake ... -DLESSONS_SDL_SOURCE=<SDL2 source archive>   (tools/build-web.sh gives it)
 #
 # builds a small static SDL2 with the web build's own compiler, installs it
-# inside the build folder and sets LESSONS_SDL_PREFIX to that installation,
-# which the library's SDL2 port is then built on (AllegroFromSource.cmake).
+# inside the build folder (or the one LESSONS_SOURCE_BUILDS names) and sets
+# LESSONS_SDL_PREFIX to that installation, which the library's SDL2 port is
+# then built on (AllegroFromSource.cmake).
 # SDL2 is built once per build folder, archive and settings, then reused.
 set(LESSONS_SDL_SOURCE "" CACHE FILEPATH "An SDL2 source archive (.tar.gz) to build SDL2 for the web from (web builds only)")
 
@@ -61,7 +62,7 @@ if(EMSCRIPTEN AND LESSONS_SDL_SOURCE)
   get_filename_component(sdl_key "${sdl_source}" NAME)
   string(REGEX REPLACE "\\.(tar\\.gz|tgz)$" "" sdl_key "${sdl_key}")
   string(APPEND sdl_key "${lessons_sdl_key_suffix}")
-  set(sdl_dir "${CMAKE_BINARY_DIR}/sdl/${sdl_key}")
+  set(sdl_dir "${lessons_source_builds}/sdl/${sdl_key}")
 
   if(NOT EXISTS "${sdl_dir}/install/lib/libSDL2.a")
     lessons_sdl_text(said building_sdl "Building ${sdl_key} for the browser (once; several minutes)" "${sdl_key}")

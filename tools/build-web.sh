@@ -14,7 +14,10 @@
 #                      checks (-sASSERTIONS=1), as a debug build has them,
 #                      in build/web-assertions/ (the tests run it too: a
 #                      program that pauses where the runtime cannot is
-#                      stopped there with the reason, not silently)
+#                      stopped there with the reason, not silently); built
+#                      in a folder of its own on the same SDL2 and Allegro
+#                      builds as the pages, so that neither build undoes
+#                      the other's links
 #
 # An archive named without a folder is looked for where the command is
 # started, then in the project's top folder. Every package it needs (the
@@ -101,26 +104,41 @@ export EM_CLOSURE_COMPILER="$modules/node_modules/.bin/google-closure-compiler"
 
 # SDL2 and Allegro (built from their source by the configure step) and the programs,
 # these for size too (MinSizeRel: -Os, for the link's optimiser as well).
-configure_build "$work/programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
+# The runtime checks' build has a folder of its own, and uses the pages'
+# SDL2 and Allegro (building them there first if they are not yet built):
+# only its links differ, and each build keeps its own.
+programs="$work/programs"
+shared=()
+targets=()
+if [ $assertions = ON ]; then
+    programs="$work/assertions"
+    shared=("-DLESSONS_SOURCE_BUILDS=$work/programs")
+    # Only the programs that have pages (not the template of a new one).
+    for name in $(program_names); do
+        targets+=(--target "$name")
+    done
+fi
+log="$programs-build.log"
+configure_build "$programs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_USER_MAKE_RULES_OVERRIDE="$root/cmake/no-response-files.cmake" \
     -DLESSONS_WERROR=ON "-DLESSONS_ALLEGRO_SOURCE=$allegro" "-DLESSONS_SDL_SOURCE=$sdl" \
     "-DLESSONS_SHEET_TOOL=$root/build/run/bin/make_sprite_sheet" -DLESSONS_WEB_CLOSURE=ON \
-    "-DLESSONS_WEB_ASSERTIONS=$assertions"
-build_in "$work/programs" -j "$cores" >"$work/programs-build.log" 2>&1 ||
-    { grep -E "error|Error" "$work/programs-build.log" | head -30; say web_build_failed "$work/programs-build.log"; exit 1; }
+    "-DLESSONS_WEB_ASSERTIONS=$assertions" "${shared[@]}"
+build_in "$programs" "${targets[@]}" -j "$cores" >"$log" 2>&1 ||
+    { grep -E "error|Error" "$log" | head -30; say web_build_failed "$log"; exit 1; }
 
 # The pages, in English and French, with each lesson's code highlighted.
 rm -rf "$out"
 mkdir -p "$out"
 for name in $(program_names); do
     for file in "$name.js" "$name.wasm" "$name.data"; do
-        [ -f "$work/programs/bin/$file" ] && cp "$work/programs/bin/$file" "$out/"
+        [ -f "$programs/bin/$file" ] && cp "$programs/bin/$file" "$out/"
     done
     # Its data files too, as the build made them, for the learner to
     # download (sprite_bounce's page offers its sheet to start from); the
     # program itself reads them from its .data package.
     for file in $(program_field "$name" data); do
-        cp "$work/programs/bin/$file" "$out/"
+        cp "$programs/bin/$file" "$out/"
     done
 done
 # The list as tools/lib/programs.sh had its reader write it.

@@ -266,9 +266,10 @@ web_lane() {
         "$root/tests/web/run.sh" || code=1
     return "$code"
 }
-# web_assertions_lane: the same programs relinked with Emscripten's runtime
-# checks (the libraries and objects of the web lane are kept; only the links
-# run again), their pages tested in the lane's engine (one is enough: what
+# web_assertions_lane: the same programs linked with Emscripten's runtime
+# checks, in a folder of their own on the web lane's SDL2 and Allegro (only
+# the programs' own files are compiled again), their pages tested in the
+# lane's engine (one is enough: what
 # the checks catch is the programs' own, not an engine's), with the files of
 # cases that run each program through what it does and its start and end
 # (the pages' own layout, words and input are the web lane's: the checks

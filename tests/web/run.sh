@@ -9,7 +9,8 @@
 # virtual X server (Xvfb): Firefox has no WebGL without one, WebKitGTK no
 # headless mode. The cases are node:test's tests (tests/web/*.test.mjs);
 # its reporter ends each engine's run with its counts ("pass", "fail",
-# "skipped"). Stops everything it started.
+# "skipped"). The engines run side by side, each one's report shown whole
+# once it has ended. Stops everything it started.
 #
 #   tests/web/run.sh [case ...]      (after tools/build-web.sh)
 #   LESSONS_WEB_ENGINES="firefox" tests/web/run.sh    (some engines; default all)
@@ -67,16 +68,72 @@ if [ "$(id -u)" -ne 0 ] && [[ " $engines " == *" chromium "* ]]; then
         export LESSONS_CHROMIUM_NO_SANDBOX=1
     fi
 fi
-status=0
+# The engines run side by side, one node process each (its own server, its
+# own browser); what each writes is kept in a file of its own and shown
+# whole once it has ended, engine after engine in the table's order, so
+# that the log reads as if they had run one after the other. The engines
+# that need one share one private X server.
 for engine in $engines; do
-    say web_tests_engine "$engine"
-    start=$SECONDS
     engine_read "$engine"
-    # Once, for every engine that needs it: a private X server.
     [ "$engine_screen" != xvfb ] || [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
-    LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
-    LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE=$engine LESSONS_BROWSER=$(engine_executable "$engine") \
-        node --test-reporter=spec "$root/tests/web/all_cases.mjs" "$site" "$@" || status=1
-    say web_tests_engine_time "$engine" $((SECONDS - start))
 done
+. "$root/tools/lib/at_exit.sh"
+logs=$(mktemp -d /tmp/lesson-web-tests-XXXXXX)
+at_exit "rm -rf '$logs'"
+engine_pids=()
+# stop_engines <signal>: a TERM, HUP or INT sent to this script stops every
+# engine's run, and everything each started (its browser, its driver), at
+# once; then the script ends through exit, whose trap stops the X server.
+# shellcheck disable=SC2317 # called from the traps below
+stop_engines() {
+    local pid tries=0 left
+    for pid in "${engine_pids[@]}"; do
+        # shellcheck disable=SC2046 # one id a word
+        kill "-$1" "$pid" $(process_tree "$pid") 2>/dev/null || true
+    done
+    for pid in "${engine_pids[@]}"; do
+        while process_running "$pid"; do
+            tries=$((tries + 1))
+            if [ "$tries" -eq 100 ]; then
+                for left in "${engine_pids[@]}"; do
+                    # shellcheck disable=SC2046
+                    kill -KILL "$left" $(process_tree "$left") 2>/dev/null || true
+                done
+            fi
+            sleep 0.1
+        done
+        wait "$pid" 2>/dev/null || true
+    done
+    engine_pids=()
+}
+trap 'stop_engines INT; exit 130' INT
+trap 'stop_engines TERM; exit 143' TERM
+trap 'stop_engines HUP; exit 129' HUP
+# A command started with "&" ignores Ctrl-C: env gives it back (coreutils
+# 8.31 and later; an older env runs the command as it is, and the stop
+# above ends it with SIGKILL).
+signals=--default-signal=INT,QUIT
+env "$signals" true 2>/dev/null || signals=--
+start=$SECONDS
+for engine in $engines; do
+    # Its time, from the start of them all, written when it ends.
+    (
+        env "$signals" LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
+            LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE="$engine" LESSONS_BROWSER="$(engine_executable "$engine")" \
+            node --test-reporter=spec "$root/tests/web/all_cases.mjs" "$site" "$@" || code=$?
+        echo $((SECONDS - start)) >"$logs/$engine.time"
+        exit "${code:-0}"
+    ) </dev/null >"$logs/$engine.log" 2>&1 &
+    engine_pids+=($!)
+done
+status=0
+index=0
+for engine in $engines; do
+    wait "${engine_pids[index]}" 2>/dev/null || status=1
+    index=$((index + 1))
+    say web_tests_engine "$engine"
+    cat "$logs/$engine.log"
+    say web_tests_engine_time "$engine" "$(cat "$logs/$engine.time" 2>/dev/null || echo "?")"
+done
+engine_pids=()
 exit $status

@@ -76,21 +76,35 @@ export async function launchWebDriver(selenium, PNG, { driver, browser, args = [
       }
     },
     // The window's outer size, set so that its inside is the size asked.
+    // The page takes the window's new size a moment after the window has
+    // it, later on a loaded machine: its inside is read once it has changed
+    // and then stayed the same for three reads, so that the window's frame
+    // (the outside less the inside) is not taken from the size before.
     async setViewport({ width, height }) {
       if (page.size === `${width}x${height}`)
         return;
       page.size = `${width}x${height}`;
+      const inside = () => run(() => [window.innerWidth, window.innerHeight], []);
+      const browserWindow = session.manage().window();
       let outer = { width, height };
-      for (let i = 0; i < 3; i++) {
-        await session.manage().window().setRect(outer);
-        const inner = await run(() => [window.innerWidth, window.innerHeight], []);
+      for (let i = 0; i < 5; i++) {
+        const was = await browserWindow.getRect();
+        const before = await inside();
+        await browserWindow.setRect(outer);
+        const rect = await browserWindow.getRect();
+        const resized = rect.width !== was.width || rect.height !== was.height;
+        let inner = await inside();
+        for (let same = 0, start = Date.now(); same < 3 && Date.now() - start < 5000;) {
+          await sleep(50);
+          const now = await inside();
+          const moved = !resized || now[0] !== before[0] || now[1] !== before[1];
+          same = moved && now[0] === inner[0] && now[1] === inner[1] ? same + 1 : 0;
+          inner = now;
+        }
         if (inner[0] === width && inner[1] === height)
           return;
-        // The window is never smaller than its inside: on a loaded machine
-        // the inside read may still be the old size (a larger one), which
-        // would make the next outer size too small, or below zero.
-        outer = { width: Math.max(width, outer.width + width - inner[0]),
-                  height: Math.max(height, outer.height + height - inner[1]) };
+        // (Never smaller than the inside asked: the window's frame adds to it.)
+        outer = { width: Math.max(width, width + rect.width - inner[0]), height: Math.max(height, height + rect.height - inner[1]) };
       }
     },
     keyboard: {
