@@ -16,7 +16,19 @@
 
 int main(int argc, char **argv)
 {
-    const char *mode = argc > 1 ? argv[1] : "keys";
+    // The mode is read once: the lessons' loops test nothing of the kind on
+    // each pass, and up to three string comparisons a pass slowed the baseline's
+    // loop by a good part of what it costs.
+    const char *name = argc > 1 ? argv[1] : "keys";
+    enum {
+        keys,
+        buttons,
+        buttons_ask,
+        rest
+    } mode = std::strcmp(name, "keys") == 0          ? keys
+             : std::strcmp(name, "buttons") == 0     ? buttons
+             : std::strcmp(name, "buttons_ask") == 0 ? buttons_ask
+                                                     : rest;
     if (!al_init() || !al_install_keyboard() || !al_install_mouse())
         return 1;
     ALLEGRO_DISPLAY *display = al_create_display(800, 600);
@@ -27,10 +39,10 @@ int main(int argc, char **argv)
     const int arrows[4] = {ALLEGRO_KEY_UP, ALLEGRO_KEY_RIGHT, ALLEGRO_KEY_DOWN, ALLEGRO_KEY_LEFT};
     const char *names[4] = {"UP", "RIGHT", "DOWN", "LEFT"};
     bool was_down[4] = {false, false, false, false};
-    int buttons = static_cast<int>(al_get_mouse_num_buttons());
+    int button_count = static_cast<int>(al_get_mouse_num_buttons());
     long seen = 0;
     for (;;) {
-        if (std::strcmp(mode, "keys") == 0) {
+        if (mode == keys) {
             al_get_keyboard_state(&keyboard);
             for (int i = 0; i < 4; i++) {
                 bool down = al_key_down(&keyboard, arrows[i]);
@@ -38,11 +50,10 @@ int main(int argc, char **argv)
                     std::printf("touche %s pressee\n", names[i]);
                 was_down[i] = down;
             }
-        } else if (std::strncmp(mode, "buttons", 7) == 0) {
+        } else if (mode == buttons || mode == buttons_ask) {
             al_get_mouse_state(&mouse);
-            bool ask = std::strcmp(mode, "buttons_ask") == 0;
-            for (int b = 1; b <= buttons; b++) {
-                if (ask) // once per button tested, as a routine asking on every call would
+            for (int b = 1; b <= button_count; b++) {
+                if (mode == buttons_ask) // once per button tested, as a routine asking on every call would
                     seen += al_get_mouse_num_buttons() == 0;
                 seen += al_mouse_button_down(&mouse, b);
             }

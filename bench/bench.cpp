@@ -34,7 +34,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
+#include <sched.h>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -336,12 +338,17 @@ int ignore_x_error(Display *, XErrorEvent *)
 {
     return 0;
 }
-Rgb pixel_of(Window w, int x, int y)
+Display *bench_display()
 {
     static Display *display = [] {
         XSetErrorHandler(ignore_x_error);
         return XOpenDisplay(nullptr);
     }();
+    return display;
+}
+Rgb pixel_of(Window w, int x, int y)
+{
+    Display *display = bench_display();
     XImage *xi = display ? XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap) : nullptr;
     if (!xi)
         return {-1, -1, -1};
@@ -410,9 +417,10 @@ void libraries()
 // The X server here has no graphics card: Mesa draws in software, and by
 // default starts one helper thread per core and hands each picture to them.
 // On a busy machine their start, waits and wake-ups weigh on the first
-// frame's time, the processor use and the cut's time more than the
-// program's own work does, and make them wander by 40 %. Where those are
-// measured, the program and its baseline draw in their own thread instead
+// frame's time, the processor use, the cut's time and the pointer's
+// latency more than the program's own work does, and make them wander by
+// 40 %. Where those are measured, the program and its baseline draw in
+// their own thread instead
 // (as on a card, the drawing is then not spread over threads of the
 // process).
 const char *const one_drawing_thread = "LP_NUM_THREADS=0";
@@ -573,76 +581,190 @@ void soak()
 
 // --- Pointer to picture ------------------------------------------------------
 
-// Moves the pointer between two places and measures how long the picture
-// takes to change at a probe pixel, for each move (or each move to b alone,
-// when the moves back change nothing there).
-std::vector<double> pointer_latency(const std::string &program, const std::string &window,
-                                    const std::vector<std::string> &args, int ax, int ay, int bx, int by, int probe_dx,
-                                    int probe_dy, bool both_ways)
+// The cores this process may run on.
+std::vector<int> cores_allowed()
+{
+    cpu_set_t set;
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; c++)
+            if (CPU_ISSET(c, &set))
+                cores.push_back(c);
+    return cores;
+}
+
+// Keeps a thread (0: the calling one) on these cores. What it starts from
+// then on runs there too.
+void pin(int thread, const std::vector<int> &cores)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cores)
+        CPU_SET(c, &set);
+    sched_setaffinity(thread, sizeof set, &set);
+}
+
+// Keeps every thread of a running process on these cores.
+void pin_process(int pid, const std::vector<int> &cores)
+{
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        pin(std::stoi(task.path().filename().string()), cores);
+}
+
+// A move's latency goes through three processes: the X server (which
+// takes the move, hands it to the program and shows its picture), the
+// program (whose library's event thread wakes to take the move while its
+// loop spins) and the benchmark (which reads the pixel again and again).
+// When they share cores with each other and with other work, who runs when
+// wanders from run to run as much as the millisecond measured. So, while
+// the pointer is measured, and given three cores or more (the first three
+// this process may use): the X server and the benchmark (which mostly
+// waits for the server's answers) on the first, the lesson and its
+// baseline, run at the same time, on the next two. bench.sh gives the X
+// server's process id in BENCH_X_SERVER_PID. Everything goes back to all
+// the cores after.
+class PinnedForPointer
+{
+  public:
+    PinnedForPointer() : all_(cores_allowed())
+    {
+        const char *server = std::getenv("BENCH_X_SERVER_PID");
+        if (all_.size() < 3 || !server)
+            return;
+        server_ = std::atoi(server);
+        pinned_ = true;
+        pin_process(server_, {all_[0]});
+        pin(0, {all_[0]});
+    }
+    ~PinnedForPointer()
+    {
+        if (pinned_) {
+            pin_process(server_, all_);
+            pin(0, all_);
+        }
+    }
+    PinnedForPointer(const PinnedForPointer &) = delete;
+    PinnedForPointer &operator=(const PinnedForPointer &) = delete;
+    // Starts a program on the programs' cores.
+    std::unique_ptr<Process> start(const std::string &program, Options options)
+    {
+        if (!pinned_)
+            return std::make_unique<Process>(program, std::move(options));
+        pin(0, {all_[1], all_[2]});
+        auto p = std::make_unique<Process>(program, std::move(options));
+        pin(0, {all_[0]});
+        return p;
+    }
+
+  private:
+    std::vector<int> all_;
+    int server_ = 0;
+    bool pinned_ = false;
+};
+
+// A program whose window the pointer goes into.
+struct Pointed {
+    std::string program, window;
+    std::vector<std::string> args;
+};
+
+// The latency of the pointer's moves in a lesson and its baseline, run at
+// the same time, their windows side by side: the moves go to one window and
+// the other in turns (lesson, baseline, baseline, lesson, ...), so that both
+// see the same load, from one moment to the next. (Run one after the
+// other, the two sides' figures moved apart by 10 % or more from a run to
+// the next: other work on the machine slows the drawing, in software, of
+// each picture, and the copy of each into the X server, from one second to
+// the next.) In each window the pointer goes between two places (a and
+// b), and the time is that from the move sent through XTEST to the first
+// reading of a probe pixel that differs, for each move (or each move to b
+// alone, when the moves back to a change nothing there: the pointer then
+// goes to a first, and the picture is left to settle). The figure of each
+// side is the median of its moves; `two[0]` is the one on the left.
+std::pair<double, double> pointer_latencies(PinnedForPointer &cores, const Pointed (&two)[2], int ax, int ay, int bx,
+                                            int by, int probe_dx, int probe_dy, bool both_ways)
 {
     Desktop d;
-    d.move_pointer(ax, ay);
-    Process p(program, {.args = args, .hook = false});
-    auto w = d.find_window(window, 10);
-    if (!w)
-        return {};
+    d.move_pointer(0, 700); // under both windows
+    std::unique_ptr<Process> p[2];
+    std::optional<Window> w[2];
+    for (int s = 0; s < 2; s++)
+        p[s] = cores.start(two[s].program, {.env = {one_drawing_thread}, .args = two[s].args, .hook = false});
+    for (int s = 0; s < 2; s++)
+        if (!(w[s] = d.find_window(two[s].window, 10)))
+            return {NAN, NAN};
+    for (int s = 0; s < 2; s++)
+        XMoveWindow(bench_display(), *w[s], s * 832, 0);
+    XSync(bench_display(), False);
     sleep_for(0.5);
-    std::vector<double> times;
-    int moves = quick ? 10 : 20;
-    for (int i = 0; i < moves; i++) {
-        bool to_b = i % 2 == 0;
-        int x = to_b ? bx : ax, y = to_b ? by : ay;
-        if (!to_b && !both_ways) { // nothing to wait for: a pause, for the picture to settle
-            d.point_into(*w, x, y);
-            sleep_for(0.1);
-            continue;
+    Desktop::Geometry g[2] = {d.geometry(*w[0]), d.geometry(*w[1])};
+    std::vector<double> times[2];
+    bool at_b[2] = {false, false};
+    // Moves measured in each window: their median is the run's figure.
+    const size_t measured = quick ? 10 : 100;
+    if (g[1].x >= g[0].x + g[0].width)
+        for (int k = 0; std::min(times[0].size(), times[1].size()) < measured; k++) {
+            int s = (k + k / 2) % 2;
+            auto to = [&](int x, int y) { d.move_pointer(g[s].x + x, g[s].y + y); };
+            if (!both_ways) { // nothing to measure on the way to a: the picture settles there
+                to(ax, ay);
+                sleep_for(0.01);
+            }
+            bool to_b = !both_ways || !at_b[s];
+            int x = to_b ? bx : ax, y = to_b ? by : ay;
+            Rgb before = pixel_of(*w[s], x + probe_dx, y + probe_dy);
+            auto t0 = std::chrono::steady_clock::now();
+            to(x, y);
+            while (seconds_since(t0) < 2 && pixel_of(*w[s], x + probe_dx, y + probe_dy) == before)
+                ;
+            times[s].push_back(seconds_since(t0) * 1000);
+            at_b[s] = to_b;
+            sleep_for(0.01);
         }
-        Rgb before = pixel_of(*w, x + probe_dx, y + probe_dy);
-        auto t0 = std::chrono::steady_clock::now();
-        d.point_into(*w, x, y);
-        while (seconds_since(t0) < 2 && pixel_of(*w, x + probe_dx, y + probe_dy) == before)
-            ;
-        times.push_back(seconds_since(t0) * 1000);
-        sleep_for(0.05);
-    }
-    quit_with_escape(d, p, *w);
-    return times;
+    for (int s = 0; s < 2; s++)
+        quit_with_escape(d, *p[s], *w[s]);
+    return {median(times[0]), median(times[1])};
 }
 
 void pointer_to_picture()
 {
     std::fputs(said("pointer move to picture\n", "du mouvement du pointeur à l'image\n"), stderr);
     Target held = {Target::ratio_at_most, 1.10};
-    // One figure a run: the median of its moves (a single move's latency
-    // wanders too much for a move to be compared with the baseline's).
-    Turns turns = {quick ? 1 : 4, 30, 120};
+    PinnedForPointer cores;
+    // One figure a run and side: the median of its moves (a single move's
+    // latency wanders too much for a move to be compared with the
+    // baseline's). The lesson's window is on the left in one run, on the
+    // right in the next.
+    Turns turns = {quick ? 1 : 3, 20, 120};
+    auto measure = [&](Figure &f, const Pointed &lesson, const Pointed &bare, int ax, int ay, int bx, int by,
+                       int probe_dx, int probe_dy, bool both_ways) {
+        in_turns({{&f, held}}, turns, [&](int left, bool counted) {
+            Pointed two[2] = {left ? bare : lesson, left ? lesson : bare};
+            auto [l, r] = pointer_latencies(cores, two, ax, ay, bx, by, probe_dx, probe_dy, both_ways);
+            if (counted) {
+                f.add(0, left ? r : l);
+                f.add(1, left ? l : r);
+            }
+        });
+    };
     // box_overlap: the square moves between two places away from the
     // rectangle; the probe is inside the square's new place: where the first
     // rectangle of box_overlap is not (it lies at 347..630 x 25..211) and the
     // baseline's is not (300..500 x 200..350).
     Figure box, tri;
-    in_turns({{&box, held}}, turns, [&](int side, bool counted) {
-        std::vector<double> ms =
-            side ? pointer_latency(baseline("bare_draw", "box_overlap"), baseline_name("bare_draw", "box_overlap"),
-                                   {"box"}, 40, 420, 120, 500, 20, 20, true)
-                 : pointer_latency("box_overlap", "box_overlap", {}, 40, 420, 120, 500, 20, 20, true);
-        if (counted)
-            box.add(side, median(ms));
-    });
+    measure(box, {"box_overlap", "box_overlap", {}},
+            {baseline("bare_draw", "box_overlap"), baseline_name("bare_draw", "box_overlap"), {"box"}}, 40, 420, 120,
+            500, 20, 20, true);
     // shape_probe's first triangle is (291, 443), (788, 357), (593, 267):
     // from outside it to its middle, the probe at the pointer; only the
     // moves into it change the picture there.
-    in_turns({{&tri, held}}, turns, [&](int side, bool counted) {
-        std::vector<double> ms =
-            side ? pointer_latency(baseline("bare_draw", "shape_probe"), baseline_name("bare_draw", "shape_probe"),
-                                   {"triangle"}, 100, 100, 557, 355, 0, 0, false)
-                 : pointer_latency("shape_probe", "shape_probe", {}, 100, 100, 557, 355, 0, 0, false);
-        if (counted)
-            tri.add(side, median(ms));
-    });
-    add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
+    measure(tri, {"shape_probe", "shape_probe", {}},
+            {baseline("bare_draw", "shape_probe"), baseline_name("bare_draw", "shape_probe"), {"triangle"}}, 100, 100,
+            557, 355, 0, 0, false);
+    add(said("box_overlap: pointer move to new picture", "box_overlap : du mouvement du pointeur à la nouvelle image"),
         "ms", box, held);
-    add(said("shape_probe: pointer move to new picture", "shape_probe : du mouvement du pointeur à la nouvelle image"),
+    add(said("shape_probe: pointer move to new picture", "shape_probe : du mouvement du pointeur à la nouvelle image"),
         "ms", tri, held);
 }
 

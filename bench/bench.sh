@@ -40,7 +40,13 @@ dir="$root/build/bench"
 configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DLESSONS_TESTS=ON -DLESSONS_BENCH=ON
 build_in "$dir" --target bench -j "$(nproc)" >/dev/null
 
+# (A screen wide enough for two windows of 800 x 600 side by side: a lesson
+# and its baseline, for the pointer's latency.)
+XVFB_SCREEN=1664x768x24
 . "$root/tools/lib/xvfb.sh"
+# (The benchmark keeps the X server on a core of its own while it measures
+# the pointer's latency.)
+export BENCH_X_SERVER_PID=$xvfb_pid
 
 # (As a child it waits for: a TERM to this script alone ends it too.)
 run_child "$dir/bin/bench" "$@"
