@@ -28,7 +28,10 @@ cases({
     const faults = [];
     let run = null;
     const audit = async (where) => {
-      await run.page.addScriptTag({ path: axe });
+      // axe once in each page (a page loaded again, to emulate a touch
+      // screen, has it no more).
+      if (!await run.page.evaluate(() => !!window.axe))
+        await run.page.addScriptTag({ path: axe });
       const found = await run.page.evaluate(async (options) => (await window.axe.run(document, options))
         .violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(" ")).slice(0, 3).join(", ")})`), rules);
       for (const f of found)
