@@ -331,9 +331,13 @@ for (const language of ["en", "fr"]) {
       // the wasm fetched by the page itself and handed to the runtime
       // (page.html; WebKit downloads a preloaded wasm a second time). Not
       // for a lesson that starts only when the learner chooses to (it asks
-      // for nothing before then).
+      // for nothing before then). The mark "lesson-wasm" in the page's
+      // timeline (the browser's developer tools show it) is the moment the
+      // page asked: the browser may start the download itself a little
+      // later, when it is busy.
       PRELOAD: warning ? "" : `<link rel="preload" href="${name}.js" as="script">\n` +
-                              `<script>var lessonWasm = fetch("${name}.wasm", { credentials: "same-origin" });</script>`,
+                              `<script>performance.mark("lesson-wasm");` +
+                              `var lessonWasm = fetch("${name}.wasm", { credentials: "same-origin" });</script>`,
       AT_HOME: `${escape(w.atHome)} <code>tools/run.sh ${name}</code>`, TITLE: escape(w.title),
       // JSON inside a script element: no "<" that could end it.
       WORDS: JSON.stringify(pageWords).replace(/</g, "\\u003c"),

@@ -29,11 +29,15 @@ cases({
     } });
     await run.captureWhen((img) => countColour(img, red) === 800 * 600);
     // Each file once, asked for before the page was all read: the script
-    // by its preload link, the wasm by the page's own request.
+    // by its preload link, the wasm by the page's own request (the moment
+    // the page asked, its mark: a busy WebKit may start the download itself
+    // after the page is read).
     const files = await run.page.evaluate(() => {
       const read = performance.getEntriesByType("navigation")[0].domInteractive;
+      const asked = performance.getEntriesByName("lesson-wasm", "mark")[0];
       return performance.getEntriesByType("resource").filter((e) => /hello_window\.(js|wasm)$/.test(e.name))
-        .map((e) => ({ file: e.name.replace(/.*\//, ""), by: e.initiatorType, early: e.startTime < read }));
+        .map((e) => ({ file: e.name.replace(/.*\//, ""), by: e.initiatorType,
+                       early: (e.name.endsWith(".wasm") ? (asked ? asked.startTime : Infinity) : e.startTime) < read }));
     });
     for (const [file, by] of [["hello_window.js", "link"], ["hello_window.wasm", "fetch"]]) {
       const got = files.filter((f) => f.file === file);
