@@ -288,6 +288,60 @@ for how in INT TERM; do
         echo "ok test.sh, $how: status $code, no lane after, nothing left behind ($started had started)"
     fi
 done
+# A build started ahead, in the background (the Windows lane's, with an
+# archive named), is stopped with the run: in a copy of the tree whose
+# tools/build-windows.sh writes its priority and its process id, then waits.
+# Every package counts as installed (the first lane must not wait for the
+# later lanes' packages).
+ahead_tree="$scratch/ahead tree"
+mkdir -p "$ahead_tree"
+check_copy_tree "$ahead_tree"
+cat >"$ahead_tree/tools/build-windows.sh" <<STUB
+#!/bin/sh
+echo "\$(nice) \$\$" >'$scratch/ahead.mark'
+exec sleep 1000
+STUB
+cat >"$scratch/bin/dpkg-query" <<'STUB'
+#!/bin/sh
+for p; do case $p in -*) ;; *) echo "$p install ok installed" ;; esac; done
+STUB
+chmod +x "$ahead_tree/tools/build-windows.sh" "$scratch/bin/dpkg-query"
+: >"$scratch/allegro-5.2.11.3.tar.gz"
+new_case
+: >"$scratch/ctest.log"
+niceness="" ahead=""
+env -u SDL_SOURCE PATH="$scratch/bin:$PATH" ALLEGRO_SOURCES="$scratch/allegro-5.2.11.3.tar.gz" \
+    env --default-signal=INT setsid "$ahead_tree/tools/test.sh" >"$scratch/test.log" 2>&1 &
+group=$!
+code=""
+if wait_for_program "test.sh with a build ahead"; then
+    for _ in $(seq 600); do
+        [ -s "$scratch/ahead.mark" ] && break
+        sleep 0.05
+    done
+    read -r niceness ahead <"$scratch/ahead.mark" 2>/dev/null || true
+    kill -INT -- "-$group" 2>/dev/null || true # Ctrl-C
+    for _ in $(seq 400); do
+        kill -0 "$group" 2>/dev/null || break
+        sleep 0.05
+    done
+fi
+kill -KILL -- "-$group" 2>/dev/null || true
+wait "$group" && code=0 || code=$?
+if [ -z "$ahead" ]; then
+    fail "test.sh with a build ahead: the Windows build did not start while the first lane ran"
+    sed 's/^/    /' "$scratch/test.log"
+elif [ "$niceness" != 19 ]; then
+    fail "test.sh with a build ahead: the Windows build ran at priority $niceness, not 19 (the lowest)"
+elif kill -0 "$ahead" 2>/dev/null; then
+    fail "test.sh with a build ahead: the Windows build ($ahead) still runs after Ctrl-C"
+    kill -KILL "$ahead" 2>/dev/null || true
+elif [ "$code" != 130 ]; then
+    fail "test.sh with a build ahead: status $code, not 130"
+    sed 's/^/    /' "$scratch/test.log"
+elif check_left "test.sh with a build ahead" "$group"; then
+    echo "ok test.sh with a build ahead: it ran at the lowest priority while the first lane ran, and Ctrl-C stopped it"
+fi
 # --- tools/run.sh, in a scratch copy of the tree ----------------------------
 tree="$scratch/tree"
 mkdir -p "$tree"

@@ -160,6 +160,27 @@ build_step() {
     fi
     return "$code"
 }
+# ahead_step <command ...>: the lane's build, when it was started ahead
+# (see "Builds started ahead" below): waits for it to end, then shows what it
+# wrote and how long it took; if it failed, that is the lane's one failure.
+# A build that was not started ahead is run now, as build_step does.
+ahead_step() {
+    [ -e "$ahead/$lane.command" ] || { build_step "$@"; return; }
+    local built took
+    # The builds before it end first: it waits for its own status file, or
+    # for the background builds to have ended without writing it (stopped).
+    while [ ! -e "$ahead/$lane.status" ] && kill -0 "$ahead_pid" 2>/dev/null; do
+        sleep 0.2
+    done
+    cat "$ahead/$lane.log" 2>/dev/null || true
+    read -r built took 2>/dev/null <"$ahead/$lane.status" || { built=1 took=0; }
+    message test_built_ahead "$took"
+    if [ "$built" -ne 0 ]; then
+        say test_step_failed "$(basename "$1")" "$built"
+        echo "0 1" >>"$lane_counts"
+    fi
+    return "$built"
+}
 # ctest_step <command ...>: a command that runs ctest; its tests are counted
 # from ctest's summary line. No summary (ctest did not get to run its tests)
 # counts as one failure.
@@ -241,7 +262,7 @@ wayland_lane() {
 # runs the test preset of tests in the build it names); then, nothing left
 # of its Wine server (run.sh removes the server's folder when it stops it).
 windows_lane() {
-    build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
+    ahead_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
     local code=0 wine_folder
     check_step bash "$root/tests/check_windows.sh" "$root/build/windows" || code=1
     ctest_step "$root/tests/windows/run.sh" "${tests[0]}" "$root/${tests[1]}" || code=1
@@ -257,7 +278,7 @@ windows_lane() {
 # Asyncify list, and its pages' tests (tests: their folder) in the lane's
 # engines.
 web_lane() {
-    build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
+    ahead_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
     local code=0
     # Every entry of the Asyncify list matched a function in some link.
     check_step "$root/tests/check_asyncify.sh" "$root/build/web-build/programs-build.log" \
@@ -275,7 +296,7 @@ web_lane() {
 # (the pages' own layout, words and input are the web lane's: the checks
 # change nothing of them).
 web_assertions_lane() {
-    build_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
+    ahead_step "$root/${configures[0]}" "${configures[@]:1}" || return 1
     node_test_step env LESSONS_WEB_SITE="$root/${tests[0]}" LESSONS_WEB_ENGINES="$lane_engines" \
         LESSONS_WEB_FILES="${tests[*]:1}" "$root/tests/web/run.sh"
 }
@@ -296,18 +317,22 @@ summary=()
 group_alive() {
     ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
 }
-stop_lane() {
-    [ -n "$lane_pid" ] || return 0
-    kill "-$1" -- "-$lane_pid" 2>/dev/null || true
+# stop_group <signal> <pid>: the same for any group this script started.
+stop_group() {
+    [ -n "$2" ] || return 0
+    kill "-$1" -- "-$2" 2>/dev/null || true
     local tries=0
-    while group_alive "$lane_pid"; do
+    while group_alive "$2"; do
         tries=$((tries + 1))
-        if [ $tries -eq 300 ]; then
-            kill -KILL -- "-$lane_pid" 2>/dev/null || true
+        if [ "$tries" -eq 300 ]; then
+            kill -KILL -- "-$2" 2>/dev/null || true
         fi
         sleep 0.1
     done
-    wait "$lane_pid" 2>/dev/null || true
+    wait "$2" 2>/dev/null || true
+}
+stop_lane() {
+    stop_group "$1" "$lane_pid"
     lane_pid=""
 }
 # An interrupt stops the lane at once, then the script, whose exit stops
@@ -315,6 +340,7 @@ stop_lane() {
 interrupted() {
     trap '' INT TERM HUP
     stop_lane "$1"
+    stop_group "$1" "$ahead_pid"
     say test_interrupted
     exit "$2"
 }
@@ -354,11 +380,11 @@ run_lane() {
     done <"$lane_counts"
     # A runner stopped by a signal from outside (ctest interrupted on its
     # own): the run stops as for Ctrl-C.
-    if [ $code -eq 130 ]; then
+    if [ "$code" -eq 130 ]; then
         interrupted INT 130
     fi
-    [ "$code" -eq 0 ] || [ $failed -gt 0 ] || failed=1
-    [ $failed -eq 0 ] || status=1
+    [ "$code" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+    [ "$failed" -eq 0 ] || status=1
     message test_lane_time "$lane" $((SECONDS - start))
     message test_lane_counts "$passed" "$failed"
     summary+=("$(message test_summary_row "$lane" $((SECONDS - start)) "$(message test_lane_counts "$passed" "$failed")")")
@@ -391,53 +417,116 @@ lane_words() {
     done
 }
 
+# for_each_lane <function>: calls the function once for each lane this run
+# runs (given --fast), in the table's order, its row read: $lane, the lane's
+# name in the table; $name, the run's (an archive's, for a lane run for
+# each); $needs; $runner; $lane_engines and $engines; the arrays configures,
+# tests and said, its fields' words; and $skipped, the variable it needs
+# that is not set (the lane is then skipped, and called for once).
+for_each_lane() {
+    local lane_fast each configures_field tests_field says runs archive
+    while IFS='|' read -r lane lane_fast each configures_field tests_field needs says runner; do
+        read -r lane <<<"$lane"
+        [ -n "$lane" ] || continue
+        read -r lane_fast <<<"$lane_fast"
+        [ -z "$fast" ] || [ "$lane_fast" = fast ] || continue
+        read -r each <<<"$each"
+        read -r runner <<<"$runner"
+        skipped=$(lane_skipped "$needs")
+        # shellcheck disable=SC2086 # one need a word
+        lane_engines=$(engines_among $needs)
+        engines=""
+        # shellcheck disable=SC2086 # one engine a word
+        [ -z "$lane_engines" ] || engines=$(engine_list and $lane_engines)
+        # The lane, or one for each archive, named after it.
+        runs=("$lane")
+        [ -n "$skipped" ] || [ "$each" = - ] || read -ra runs <<<"${!each}"
+        for archive in "${runs[@]}"; do
+            name=$lane
+            if [ -z "$skipped" ] && [ "$each" != - ]; then
+                name=$(basename "$archive")
+                name=${name%.tar.gz}
+            fi
+            lane_words configures "$configures_field"
+            lane_words tests "$tests_field"
+            lane_words said "$says"
+            "$1"
+        done
+    done <<<"$lane_table"
+}
+
 # Every package of every lane this run will run, asked for at once.
-while IFS='|' read -r lane lane_fast each configures_field tests_field needs says runner; do
-    read -r lane <<<"$lane"
-    [ -n "$lane" ] || continue
-    read -r lane_fast <<<"$lane_fast"
-    [ -z "$fast" ] || [ "$lane_fast" = fast ] || continue
-    [ -z "$(lane_skipped "$needs")" ] || continue
+ask_packages() {
+    [ -z "$skipped" ] || return 0
+    local need
     for need in $needs; do
         case $need in [a-z]*) lane_packages "$need" ;; esac
     done
-done <<<"$lane_table"
+}
+for_each_lane ask_packages
 [ ${#lane_needs[@]} -eq 0 ] || need_packages "${lane_needs[@]}"
 
-while IFS='|' read -r lane lane_fast each configures_field tests_field needs says runner; do
-    read -r lane <<<"$lane"
-    [ -n "$lane" ] || continue
-    read -r lane_fast <<<"$lane_fast"
-    [ -z "$fast" ] || [ "$lane_fast" = fast ] || continue
-    read -r each <<<"$each"
-    read -r runner <<<"$runner"
-    missing=$(lane_skipped "$needs")
-    if [ -n "$missing" ]; then
-        message test_lane_skipped "$lane" "$missing"
+# --- Builds started ahead ----------------------------------------------------
+# A lane whose build is a command of tools/ (the Windows build, the web
+# builds) does not wait for its turn to build: those builds start with the
+# run, in the background, one after the other in the lanes' order, at the
+# lowest priority (nice 19). They take only what the lanes before them leave
+# of the cores (a test that waits for a window, for Wine, for a browser) and
+# hardly slow those lanes down. When its turn comes, the lane waits for its
+# build (ahead_step), shows what it wrote, then runs its tests. In $ahead:
+# for each, <name>.command (its words, each ended by a NUL), <name>.log
+# (what it wrote) and <name>.status ("<status> <seconds>", once it ended).
+ahead="$scratch/ahead"
+ahead_lanes=()
+ahead_pid=""
+build_ahead() {
+    [ -z "$skipped" ] || return 0
+    case ${configures[0]:-} in tools/*) ;; *) return 0 ;; esac
+    mkdir -p "$ahead"
+    printf '%s\0' "$root/${configures[0]}" "${configures[@]:1}" >"$ahead/$name.command"
+    ahead_lanes+=("$name")
+}
+# run_ahead: those builds, one after the other.
+run_ahead() {
+    local build words started built
+    for build in "${ahead_lanes[@]}"; do
+        mapfile -d '' -t words <"$ahead/$build.command"
+        started=$SECONDS built=0
+        nice -n 19 "${words[@]}" >"$ahead/$build.log" 2>&1 || built=$?
+        echo "$built $((SECONDS - started))" >"$ahead/$build.status.new"
+        mv "$ahead/$build.status.new" "$ahead/$build.status"
+    done
+}
+for_each_lane build_ahead
+if [ ${#ahead_lanes[@]} -gt 0 ]; then
+    # A process group of its own, as a lane's, so that an interrupt stops
+    # the build that runs and those after it.
+    set -m
+    (
+        at_exit_commands=""
+        trap - EXIT
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
+        trap 'exit 129' HUP
+        cd "$root"
+        run_ahead
+    ) </dev/null &
+    ahead_pid=$!
+    set +m
+    # However the run ends, nothing of them is left.
+    at_exit 'stop_group TERM "$ahead_pid"'
+fi
+
+run_row() {
+    if [ -n "$skipped" ]; then
+        message test_lane_skipped "$lane" "$skipped"
         message test_lane_counts 0 0
         summary+=("$(message test_summary_row "$lane" 0 "$(message test_lane_counts 0 0)")")
-        continue
+        return 0
     fi
-    # shellcheck disable=SC2086 # one need a word
-    lane_engines=$(engines_among $needs)
-    engines=""
-    # shellcheck disable=SC2086 # one engine a word
-    [ -z "$lane_engines" ] || engines=$(engine_list and $lane_engines)
-    # The lane, or one for each archive, named after it.
-    runs=("$lane")
-    [ "$each" = - ] || read -ra runs <<<"${!each}"
-    for archive in "${runs[@]}"; do
-        name=$lane
-        if [ "$each" != - ]; then
-            name=$(basename "$archive")
-            name=${name%.tar.gz}
-        fi
-        lane_words configures "$configures_field"
-        lane_words tests "$tests_field"
-        lane_words said "$says"
-        run_lane "$name" "$(message "test_lane_${lane//-/_}" "${said[@]}")" "$runner"
-    done
-done <<<"$lane_table"
+    run_lane "$name" "$(message "test_lane_${lane//-/_}" "${said[@]}")" "$runner"
+}
+for_each_lane run_row
 
 message test_summary
 printf '%s\n' "${summary[@]}"
