@@ -9,7 +9,9 @@
 # tested in Chromium, Firefox ESR and WebKitGTK) and the web programs
 # relinked with Emscripten's runtime checks (pages tested in Chromium).
 # Each test program runs under a private virtual X server of its own, so the
-# tests of one build run side by side.
+# tests of one build run side by side. The Windows and web builds start with
+# the run, in the background at the lowest priority ("Builds started ahead"
+# below).
 #
 #   tools/test.sh               every lane
 #   tools/test.sh --fast        the lanes marked fast: the normal build, then
