@@ -396,15 +396,16 @@ words_of() {
 # What each answer must be: its status; "usage" (what is wrong, then the
 # usage), "1" (one sentence) or "more" (a first line, then more); and what
 # its first line must say. Nothing is built for them: build-web.sh leaves
-# no folder for the archive.
+# no folder for the archive (a build of SDL2 from it would be named after
+# it; only those count, as the web build itself may be running).
 # command | arguments | status | lines | what the first line must say
 while IFS='|' read -r command arguments code lines says; do
     [ -n "$command" ] || continue
     words_of "$arguments"
-    before=$(ls "$root/build/web-build/sdl" 2>/dev/null)
+    before=$(find "$root/build/web-build/programs/sdl" -mindepth 1 -maxdepth 1 \( -name 'notes*' -o -name 'a folder*' \) -printf '%f\n' 2>/dev/null)
     err=$("$root/$command" "${words[@]}" 2>&1 >/dev/null)
     got=$?
-    after=$(ls "$root/build/web-build/sdl" 2>/dev/null)
+    after=$(find "$root/build/web-build/programs/sdl" -mindepth 1 -maxdepth 1 \( -name 'notes*' -o -name 'a folder*' \) -printf '%f\n' 2>/dev/null)
     first=$(head -n 1 <<<"$err")
     count=$(wc -l <<<"$err")
     if [ $got -ne "$code" ] || [[ $first != *"$says"* ]] || { [ "$lines" = 1 ] && [ "$count" -ne 1 ]; } ||
@@ -413,7 +414,7 @@ while IFS='|' read -r command arguments code lines says; do
         echo "$err" | head -n 8 | sed 's/^/    /'
         status=1
     elif [ "$before" != "$after" ]; then
-        echo "FAIL: $command $arguments: left build/web-build/sdl/$(comm -13 <(echo "$before") <(echo "$after"))"
+        echo "FAIL: $command $arguments: left build/web-build/programs/sdl/$(comm -13 <(echo "$before") <(echo "$after"))"
         status=1
     else
         echo "ok $command $arguments: $first"
