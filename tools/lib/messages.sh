@@ -4,7 +4,7 @@
 # languages a desktop may set, names French before English (except under
 # the C locale, as gettext does); English otherwise. Sourced by the
 # commands and by the helpers of tools/lib/ that speak (sourcing it twice
-# does no harm). The C++ tools (tools/lib/messages.h) and the build
+# does no harm: the second time reads nothing). The C++ tools (tools/lib/messages.h) and the build
 # (cmake/Messages.cmake) choose their language by the same rule: a change
 # to lessons_french goes there too (tests/check_tool_languages.sh checks
 # that the three agree).
@@ -18,6 +18,11 @@
 # text in en[KEY], its French one in fr[KEY]. A message is added to both.
 # French puts a narrow no-break space (U+202F) before ":" ";" "!" "?" and
 # inside « », as the README does.
+
+# (Read once: a command sources several helpers that each source this, and
+# its tables take a few milliseconds to read each time.)
+[ -z "${lessons_messages_read:-}" ] || return 0
+lessons_messages_read=1
 
 lessons_french() {
     # The locale that names the messages' language, as gettext reads it.
