@@ -10,10 +10,13 @@
 # rerun after a one-line edit of programs/hello_window/main.cpp. Each time
 # goes from the command's start to the program's start (bench/started.cpp,
 # preloaded, notes the moment and ends the program before its main()): the
-# program's own five seconds are left out, and no X display is needed. The
-# two sides in turns, the cases in turns, and the median of each beside its
-# target. Run by hand, on two cores as the README's figures were
-# (taskset -c 2,3 bench/loop.sh): no test fails on these figures.
+# program's own five seconds are left out, and no X display is needed.
+# (Loading that library costs each program started some 0.3 ms: a first
+# build starts some 110, a rerun some 45, the g++ line some 10; the
+# figures carry it.) The two sides in turns, the cases in turns, and the
+# median of each beside its target. Run by hand, on two cores as the
+# README's figures were (taskset -c 2,3 bench/loop.sh): no test fails on
+# these figures.
 #
 #   bench/loop.sh [--runs N]    (default: 9 runs of each)
 set -euo pipefail
