@@ -205,6 +205,9 @@ tools/build-windows.sh|a b|one archive
 bench/bench.sh|--only|--only needs a part
 bench/bench.sh|--only everything|no part named 'everything'
 bench/bench.sh|--quik|unknown option '--quik'
+bench/loop.sh|--runs|--runs needs a number of runs
+bench/loop.sh|--runs x|--runs needs a number of runs, not 'x'
+bench/loop.sh|--quik|unknown option '--quik'
 tools/program.sh|frobnicate balle|unknown command 'frobnicate': new, rename or remove
 tools/program.sh|new|new needs a program's name
 tools/program.sh|rename balle|rename needs the program's name and its new one
@@ -236,6 +239,7 @@ plain|tools/gallery.sh|--help
 plain|tools/build-web.sh|--help
 plain|tools/build-windows.sh|--help
 plain|bench/bench.sh|--help
+plain|bench/loop.sh|--help
 plain|bench/web/bench.sh|--help
 plain|tools/run.sh|nope
 plain|tools/gallery.sh|nope

@@ -50,6 +50,22 @@ data=$(program_field "$program" data)
 [ ${#program_packages[@]} -eq 0 ] || command_packages+=(--for for_build "${program_packages[@]}")
 need_packages "${command_packages[@]}"
 build="$root/build/run"
+# Each checked step of the program needs its line in programs/startup.list
+# (the tests make each step fail in turn and look for its box): a step with
+# none is named after the build, with the line to add. Asked again only
+# when the program's sources or the list changed since they last agreed;
+# then asked at once, beside the build (it reads the sources, not the
+# build), so that it costs a first build or an edit no time of its own.
+startup_sum=$(cat "$root/programs/$program"/*.cpp "$root/programs/$program"/*.h "$root/programs/startup.list" 2>/dev/null | cksum || true)
+startup_stamp="$build/CMakeFiles/lessons-startup-$program.sum"
+startup_check=""
+if [ "$(cat "$startup_stamp" 2>/dev/null)" != "$startup_sum" ]; then
+    startup_said=$(mktemp "${TMPDIR:-/tmp}/lesson-startup-XXXXXX")
+    cmake -DSTARTUP_OF="$program" -P "$root/tools/programs.cmake" 2>"$startup_said" >/dev/null &
+    startup_check=$!
+    # (A build that fails, or a Stop, ends the check too.)
+    at_exit "{ [ -z \"\$startup_check\" ] || kill \"\$startup_check\" 2>/dev/null; rm -f '$startup_said'; }"
+fi
 # A build folder that cannot be written (a read-only copy, a read-only
 # disk) cannot be configured or built; its program still runs if nothing
 # in the tree has changed since it was built.
@@ -68,14 +84,12 @@ else
     build_in "$build" --target "$program" -j "$(nproc)"
 fi
 
-# Each checked step of the program needs its line in programs/startup.list
-# (the tests make each step fail in turn and look for its box): a step with
-# none is named now, with the line to add. Asked again only when the
-# program's sources or the list changed since they last agreed.
-startup_sum=$(cat "$root/programs/$program"/*.cpp "$root/programs/$program"/*.h "$root/programs/startup.list" 2>/dev/null | cksum || true)
-startup_stamp="$build/CMakeFiles/lessons-startup-$program.sum"
-if [ "$(cat "$startup_stamp" 2>/dev/null)" != "$startup_sum" ]; then
-    said=$(cmake -DSTARTUP_OF="$program" -P "$root/tools/programs.cmake" 2>&1 >/dev/null) || true
+# (The check of the program's start-up steps, started before the build,
+# says what it found now, after the build's lines.)
+if [ -n "$startup_check" ]; then
+    wait "$startup_check" 2>/dev/null || true
+    startup_check=""
+    said=$(cat "$startup_said" 2>/dev/null) || true
     if [ -n "$said" ]; then
         printf '%s\n' "$said" >&2
     else

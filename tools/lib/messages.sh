@@ -4,7 +4,7 @@
 # languages a desktop may set, names French before English (except under
 # the C locale, as gettext does); English otherwise. Sourced by the
 # commands and by the helpers of tools/lib/ that speak (sourcing it twice
-# does no harm). The C++ tools (tools/lib/messages.h) and the build
+# does no harm: the second time reads nothing). The C++ tools (tools/lib/messages.h) and the build
 # (cmake/Messages.cmake) choose their language by the same rule: a change
 # to lessons_french goes there too (tests/check_tool_languages.sh checks
 # that the three agree).
@@ -18,6 +18,11 @@
 # text in en[KEY], its French one in fr[KEY]. A message is added to both.
 # French puts a narrow no-break space (U+202F) before ":" ";" "!" "?" and
 # inside « », as the README does.
+
+# (Read once: a command sources several helpers that each source this, and
+# its tables take a few milliseconds to read each time.)
+[ -z "${lessons_messages_read:-}" ] || return 0
+lessons_messages_read=1
 
 lessons_french() {
     # The locale that names the messages' language, as gettext reads it.
@@ -313,6 +318,29 @@ en[no_part]="no part named '%s'"
 fr[no_part]="aucune partie ne s'appelle « %s »"
 en[for_bench]="the benchmark"
 fr[for_bench]="le banc d'essai"
+# --- bench/loop.sh ----------------------------------------------------------
+en[usage_bench_loop]="usage: bench/loop.sh [--runs N]
+  (default: 9 runs; tools/run.sh hello_window beside the bare g++ line, in turns)"
+fr[usage_bench_loop]="utilisation : bench/loop.sh [--runs N]
+  (par défaut : 9 essais ; tools/run.sh hello_window à côté de la simple ligne g++, à tour de rôle)"
+en[bench_loop_not_started]="the program did not start: %s"
+fr[bench_loop_not_started]="le programme n'a pas démarré : %s"
+en[bench_loop_title]="Seconds from the command's start to the program's start (hello_window; the median of %s runs each, in turns):"
+fr[bench_loop_title]="Secondes du début de la commande au démarrage du programme (hello_window ; la médiane de %s essais chacun, à tour de rôle) :"
+en[bench_loop_rerun]="rerun, nothing changed"
+fr[bench_loop_rerun]="relance, rien de changé"
+en[bench_loop_edit]="rerun after a one-line edit"
+fr[bench_loop_edit]="relance après une ligne changée"
+en[bench_loop_first]="first build, fresh clone"
+fr[bench_loop_first]="première construction, clone neuf"
+en[bench_loop_ratio]="ratio"
+fr[bench_loop_ratio]="rapport"
+en[bench_loop_target]="target"
+fr[bench_loop_target]="objectif"
+en[bench_loop_met]="met"
+fr[bench_loop_met]="atteint"
+en[bench_loop_not_met]="not met"
+fr[bench_loop_not_met]="non atteint"
 # --- bench/web/bench.sh -----------------------------------------------------
 en[usage_bench_web]="usage: bench/web/bench.sh [--runs N] [allegro source archive] [SDL2 source archive]
   (defaults: 10 runs, \$ALLEGRO_SOURCE and \$SDL_SOURCE; LESSONS_WEB_ENGINES chooses the browsers)"
