@@ -237,3 +237,21 @@ if(LESSONS_ALLEGRO_SOURCE)
     set(ENV{PKG_CONFIG_PATH} "${allegro_prefix}/lib/pkgconfig")
   endif()
 endif()
+
+# pkg_check_modules keeps what it found in the cache (and each library's
+# file, pkgcfg_lib_<module>_<library>), and asks pkg-config again only when
+# its own arguments change: when this folder's Allegro is
+# another (another archive or other flags, as each archive's lane of
+# tools/test.sh configures the same folder, or the installed one again),
+# what it found of the one before is forgotten, or the programs would be
+# built on that one still.
+if(NOT "${LESSONS_ALLEGRO_PREFIX}" STREQUAL "${LESSONS_ALLEGRO_FOUND_IN}")
+  get_cmake_property(cached CACHE_VARIABLES)
+  foreach(name IN LISTS cached)
+    if(name MATCHES "^(__pkg_config_checked_|pkgcfg_lib_)ALLEGRO")
+      unset(${name} CACHE)
+    endif()
+  endforeach()
+  set(LESSONS_ALLEGRO_FOUND_IN "${LESSONS_ALLEGRO_PREFIX}" CACHE INTERNAL
+      "The Allegro whose modules pkg_check_modules found (empty: the installed one)")
+endif()

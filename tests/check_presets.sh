@@ -40,10 +40,27 @@ for preset in test sanitize; do
     fi
 done
 
+# ctest takes a test preset's folder from its configure preset once that
+# folder is there, whatever --test-dir names: the version test preset must
+# run in the version build's folder, where tools/test.sh builds each
+# archive's programs, not in the test build's (the installed Allegro's
+# programs, tried again).
+mkdir -p build/version
+project=$(ctest --preset version --test-dir "$tree/build/test" -N 2>/dev/null | sed -n 's/^Test project //p' || true)
+if [ "$project" = "$tree/build/version" ]; then
+    echo "ok version test preset: in build/version"
+else
+    fail "the version test preset runs in ${project:-no folder}, not in build/version"
+fi
+rm -rf build/version
+
 # Which tests each test preset of tools/test.sh's lanes picks (-N: listed,
 # not run), on the test build: test preset | a test it runs | one it leaves.
+# (ctest makes the version test preset's folder, its Testing/, even when it
+# lists another: left there, the next listing would read that empty folder.)
 listed() {
     ctest --preset "$1" --test-dir "$tree/build/test" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p'
+    rm -rf "$tree/build/version"
 }
 while IFS='|' read -r preset runs leaves; do
     [ -n "$preset" ] || continue

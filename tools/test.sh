@@ -213,14 +213,17 @@ check_step() {
 # engines.
 
 # ctest_lane: a build of a configure preset (configures: the preset, and an
-# Allegro archive or none) and the tests of a test preset on it. With an
-# archive, the build is the preset's with Allegro built from that archive,
-# in a folder of its own.
+# Allegro archive or none), in the preset's folder, and the tests of a test
+# preset on it. With an archive, the build is the preset's with Allegro built
+# from that archive (each archive's lane configures the folder again: its
+# Allegro is kept there, one per archive, and the programs are built again
+# on it).
+# ctest takes a test preset's folder from its configure preset, whatever
+# --test-dir says, once that folder exists.
 ctest_lane() {
     local preset=${configures[0]} archive=${configures[1]:-}
     local dir="$root/build/$preset" extra=() quiet=""
     if [ -n "$archive" ]; then
-        dir="$root/build/version-$lane"
         extra=("-DLESSONS_ALLEGRO_SOURCE=$(realpath "$archive")")
         quiet=--quiet
     fi
