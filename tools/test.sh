@@ -217,14 +217,15 @@ check_step() {
 # preset on it. With an archive, the build is the preset's with Allegro built
 # from that archive (each archive's lane configures the folder again: its
 # Allegro is kept there, one per archive, and the programs are built again
-# on it).
+# on it), and its tests run the test programs of the test lane's build
+# (build/test, made before), which link no Allegro, on its own programs.
 # ctest takes a test preset's folder from its configure preset, whatever
 # --test-dir says, once that folder exists.
 ctest_lane() {
     local preset=${configures[0]} archive=${configures[1]:-}
     local dir="$root/build/$preset" extra=() quiet=""
     if [ -n "$archive" ]; then
-        extra=("-DLESSONS_ALLEGRO_SOURCE=$(realpath "$archive")")
+        extra=("-DLESSONS_ALLEGRO_SOURCE=$(realpath "$archive")" "-DLESSONS_TEST_PROGRAMS_FROM=$root/build/test")
         quiet=--quiet
     fi
     build_step configure_build "$dir" --preset "$preset" "${extra[@]}" || return 1
