@@ -13,7 +13,7 @@ set(LESSONS_ALLEGRO_SOURCE "" CACHE STRING
 
 # The compilers' flags of the desktop's Release build of Allegro (C and
 # C++): empty, Allegro's own (-O3), as a learner's build has it. The
-# `version` preset (tools/test.sh, for each archive) names -O1: a third of
+# `version` preset (tools/test.sh, for each archive) names -O1: about half of
 # -O3's build time, and the same library calls for the tests. Built with
 # other flags, Allegro has a folder of its own, named by their digest.
 set(LESSONS_ALLEGRO_SOURCE_FLAGS "" CACHE STRING

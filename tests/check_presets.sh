@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The presets an IDE offers, used from a clean copy of the tree as an IDE
 # does, in a folder whose name holds a blank and an apostrophe, as a
-# learner's may: each Linux preset configures and builds, the test presets
+# learner's may: the run, test and sanitize presets configure and build (the
+# version preset is the Allegro archives' lanes' own), the test presets
 # run tests (one routine's unit test, a program of a single file: the whole
 # suite runs elsewhere, on the test preset's own build), and each test
 # preset picks the tests its lane runs, by their labels.
