@@ -398,7 +398,7 @@ void libraries()
         for (int side = 0; side < 2; side++) {
             Desktop d;
             std::string program = side ? baseline(bare, lesson) : lesson;
-            Process p(program, {.cwd = PROGRAM_DIR, .hook = false});
+            Process p(program, {.cwd = program_dir(), .hook = false});
             if (d.find_window(side ? baseline_name(bare, lesson) : window_of(lesson), 10))
                 loaded.add(side, libraries_loaded(p.pid()));
             p.kill();
@@ -491,7 +491,7 @@ double slicing_ms(const std::string &program)
     Desktop d;
     Process p(program,
               {.env = {"HOOK_TIMESTAMPS=1", "HOOK_TRACE=al_create_bitmap,al_set_target_backbuffer", one_drawing_thread},
-               .cwd = PROGRAM_DIR,
+               .cwd = program_dir(),
                .hook_library = BENCH_HOOK});
     double first_bitmap = NAN, backbuffer = NAN;
     while (std::isnan(backbuffer) && p.running() && seconds_since(p.started()) < 10) {
@@ -518,7 +518,7 @@ struct SpriteFigures {
 SpriteFigures sprite_run(const std::string &program, double seconds)
 {
     Desktop d;
-    Process p(program, {.env = {one_drawing_thread}, .cwd = PROGRAM_DIR, .hook_library = BENCH_HOOK});
+    Process p(program, {.env = {one_drawing_thread}, .cwd = program_dir(), .hook_library = BENCH_HOOK});
     auto w = d.find_window(program == "sprite_bounce" ? program : baseline_name("bare_sprite", "sprite_bounce"), 10);
     if (!w)
         return {NAN, NAN};
@@ -565,7 +565,7 @@ void soak()
 {
     std::fputs(said("sprite_bounce: 10 minutes\n", "sprite_bounce : 10 minutes\n"), stderr);
     Desktop d;
-    Process p("sprite_bounce", {.cwd = PROGRAM_DIR, .hook = false});
+    Process p("sprite_bounce", {.cwd = program_dir(), .hook = false});
     auto w = d.find_window("sprite_bounce", 10);
     if (!w)
         return;

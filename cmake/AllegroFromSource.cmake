@@ -11,6 +11,14 @@
 set(LESSONS_ALLEGRO_SOURCE "" CACHE STRING
     "An Allegro source archive (.tar.gz) or folder to build Allegro from, instead of the installed one")
 
+# The compilers' flags of the desktop's Release build of Allegro (C and
+# C++): empty, Allegro's own (-O3), as a learner's build has it. The
+# `version` preset (tools/test.sh, for each archive) names -O1: about half of
+# -O3's build time, and the same library calls for the tests. Built with
+# other flags, Allegro has a folder of its own, named by their digest.
+set(LESSONS_ALLEGRO_SOURCE_FLAGS "" CACHE STRING
+    "The C and C++ flags of Allegro's Release build from its source, on the desktop (default: Allegro's own)")
+
 # Built for Windows, the library is static, so that the programs need no
 # Allegro DLL beside them; built for the web (Emscripten) it can only be.
 set(LESSONS_ALLEGRO_STATIC OFF)
@@ -105,6 +113,11 @@ if(LESSONS_ALLEGRO_SOURCE)
     string(SUBSTRING "${digest}" 0 8 digest)
     string(APPEND key "-small-${digest}")
   endif()
+  if(LESSONS_ALLEGRO_SOURCE_FLAGS AND NOT EMSCRIPTEN AND NOT WIN32)
+    string(SHA256 digest "${LESSONS_ALLEGRO_SOURCE_FLAGS}")
+    string(SUBSTRING "${digest}" 0 8 digest)
+    string(APPEND key "-flags-${digest}")
+  endif()
   set(allegro_base "${lessons_source_builds}/allegro/${key}")
   set(allegro_prefix "${allegro_base}/install")
 
@@ -154,6 +167,33 @@ if(LESSONS_ALLEGRO_SOURCE)
     if(LESSONS_ALLEGRO_STATIC)
       list(APPEND options -DSHARED=off)
     endif()
+    if(NOT EMSCRIPTEN AND NOT WIN32)
+      # On the desktop, Ninja builds Allegro where it is installed: its
+      # configure and build take two thirds of make's time. A folder that
+      # the other generator began (a build cut short, Ninja installed or
+      # removed since) is begun again, as a folder's generator cannot change.
+      if(CMAKE_GENERATOR STREQUAL "Ninja")
+        set(ninja "${CMAKE_MAKE_PROGRAM}")
+      else()
+        find_program(ninja NAMES ninja ninja-build NO_CACHE)
+      endif()
+      set(generator "Unix Makefiles")
+      if(ninja)
+        set(generator Ninja)
+        list(APPEND options "-DCMAKE_MAKE_PROGRAM=${ninja}")
+      endif()
+      list(APPEND options -G "${generator}")
+      if(EXISTS "${allegro_base}/build/CMakeCache.txt")
+        file(STRINGS "${allegro_base}/build/CMakeCache.txt" made_with REGEX "^CMAKE_GENERATOR:INTERNAL=")
+        if(NOT made_with STREQUAL "CMAKE_GENERATOR:INTERNAL=${generator}")
+          file(REMOVE_RECURSE "${allegro_base}/build")
+        endif()
+      endif()
+      if(LESSONS_ALLEGRO_SOURCE_FLAGS)
+        list(APPEND options "-DCMAKE_C_FLAGS_RELEASE=${LESSONS_ALLEGRO_SOURCE_FLAGS}"
+             "-DCMAKE_CXX_FLAGS_RELEASE=${LESSONS_ALLEGRO_SOURCE_FLAGS}")
+      endif()
+    endif()
     if(EMSCRIPTEN)
       list(APPEND options ${web_options}
            "-DSDL2_INCLUDE_DIR=${LESSONS_SDL_PREFIX}/include/SDL2" "-DSDL2_LIBRARY=${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
@@ -196,4 +236,22 @@ if(LESSONS_ALLEGRO_SOURCE)
     # machine's other packages (GLib, which the programs' guards use) still.
     set(ENV{PKG_CONFIG_PATH} "${allegro_prefix}/lib/pkgconfig")
   endif()
+endif()
+
+# pkg_check_modules keeps what it found in the cache (and each library's
+# file, pkgcfg_lib_<module>_<library>), and asks pkg-config again only when
+# its own arguments change: when this folder's Allegro is
+# another (another archive or other flags, as each archive's lane of
+# tools/test.sh configures the same folder, or the installed one again),
+# what it found of the one before is forgotten, or the programs would be
+# built on that one still.
+if(NOT "${LESSONS_ALLEGRO_PREFIX}" STREQUAL "${LESSONS_ALLEGRO_FOUND_IN}")
+  get_cmake_property(cached CACHE_VARIABLES)
+  foreach(name IN LISTS cached)
+    if(name MATCHES "^(__pkg_config_checked_|pkgcfg_lib_)ALLEGRO")
+      unset(${name} CACHE)
+    endif()
+  endforeach()
+  set(LESSONS_ALLEGRO_FOUND_IN "${LESSONS_ALLEGRO_PREFIX}" CACHE INTERNAL
+      "The Allegro whose modules pkg_check_modules found (empty: the installed one)")
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The presets an IDE offers, used from a clean copy of the tree as an IDE
 # does, in a folder whose name holds a blank and an apostrophe, as a
-# learner's may: each Linux preset configures and builds, the test presets
+# learner's may: the run, test and sanitize presets configure and build (the
+# version preset is the Allegro archives' lanes' own), the test presets
 # run tests (one routine's unit test, a program of a single file: the whole
 # suite runs elsewhere, on the test preset's own build), and each test
 # preset picks the tests its lane runs, by their labels.
@@ -40,10 +41,27 @@ for preset in test sanitize; do
     fi
 done
 
+# ctest takes a test preset's folder from its configure preset once that
+# folder is there, whatever --test-dir names: the version test preset must
+# run in the version build's folder, where tools/test.sh builds each
+# archive's programs, not in the test build's (the installed Allegro's
+# programs, tried again).
+mkdir -p build/version
+project=$(ctest --preset version --test-dir "$tree/build/test" -N 2>/dev/null | sed -n 's/^Test project //p' || true)
+if [ "$project" = "$tree/build/version" ]; then
+    echo "ok version test preset: in build/version"
+else
+    fail "the version test preset runs in ${project:-no folder}, not in build/version"
+fi
+rm -rf build/version
+
 # Which tests each test preset of tools/test.sh's lanes picks (-N: listed,
 # not run), on the test build: test preset | a test it runs | one it leaves.
+# (ctest makes the version test preset's folder, its Testing/, even when it
+# lists another: left there, the next listing would read that empty folder.)
 listed() {
     ctest --preset "$1" --test-dir "$tree/build/test" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p'
+    rm -rf "$tree/build/version"
 }
 while IFS='|' read -r preset runs leaves; do
     [ -n "$preset" ] || continue

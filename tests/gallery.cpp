@@ -225,7 +225,7 @@ int main(int argc, char **argv)
     }
     // Started where the programs' data is; a fixed clock, so that a seeded
     // program makes the same picture every time.
-    Options options = {.env = {"HOOK_TIME=1700000000"}, .cwd = PROGRAM_DIR};
+    Options options = {.env = {"HOOK_TIME=1700000000"}, .cwd = program_dir()};
     int failures = 0;
     {
         // The pictures show the windows with their frames and titles, as on

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -121,5 +122,42 @@ TEST_P(AfterAFailure, TheTestsOutputHoldsWhatItsProgramWrote)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AfterAFailure, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case> &row) { return test_name(row.param.inner); });
+
+// The build of an Allegro archive runs the test build's test programs on
+// its own programs and hook, which the environment names: a test program
+// that started the test build's instead would try the installed Allegro
+// again and say nothing. Unset or empty, they are the test program's own
+// build's.
+TEST(Places, TheEnvironmentNamesTheProgramsAndTheHook)
+{
+    struct Named {
+        const char *variable;
+        std::string was;
+        bool set;
+    } named[] = {{"LESSONS_PROGRAM_DIR", "", false}, {"LESSONS_HOOK_LIBRARY", "", false}};
+    for (Named &n : named)
+        if (const char *value = getenv(n.variable)) {
+            n.was = value;
+            n.set = true;
+        }
+    for (Named &n : named)
+        unsetenv(n.variable);
+    std::string own_program = program_path("skeleton"), own_hook = hook_path();
+    EXPECT_EQ(own_program.substr(own_program.size() - 9), "/skeleton");
+    setenv("LESSONS_PROGRAM_DIR", "/another build/bin", 1);
+    setenv("LESSONS_HOOK_LIBRARY", "/another build/lib/libhook.so", 1);
+    EXPECT_EQ(program_dir(), "/another build/bin");
+    EXPECT_EQ(program_path("skeleton"), "/another build/bin/skeleton");
+    EXPECT_EQ(hook_path(), "/another build/lib/libhook.so");
+    setenv("LESSONS_PROGRAM_DIR", "", 1);
+    setenv("LESSONS_HOOK_LIBRARY", "", 1);
+    EXPECT_EQ(program_path("skeleton"), own_program);
+    EXPECT_EQ(hook_path(), own_hook);
+    for (Named &n : named)
+        if (n.set)
+            setenv(n.variable, n.was.c_str(), 1);
+        else
+            unsetenv(n.variable);
+}
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_P(ListedProgram, StartsShowsItsWindowAndEndsWithStatus0)
     // A program that reads data is started where the build put it.
     Options options;
     if (listed.data)
-        options.cwd = PROGRAM_DIR;
+        options.cwd = program_dir();
     Lesson run(std::string(listed.name), options, {.window = std::string(listed.window), .loop = listed.loop});
     auto g = run.desktop.geometry(run.window);
     EXPECT_GT(g.width, 0);

@@ -211,9 +211,9 @@ TEST(SpriteBounce, ShowsOneMovingCoinOnBlackAndNoBackgroundColour)
 
     // Start near the middle, moving 2 pixels right and down a pass.
     const long two = static_cast<long>(static_cast<double>(RAND_MAX) * 5.0 / 6.0);
-    Lesson run(
-        "sprite_bounce",
-        {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"}, .cwd = PROGRAM_DIR});
+    Lesson run("sprite_bounce",
+               {.env = {"HOOK_RAND=300,200," + std::to_string(two) + "," + std::to_string(two) + ",0,1"},
+                .cwd = program_dir()});
     auto coloured = [](const Image &img) { return img.count(Rgb{0, 0, 0}) < img.width * img.height - 20; };
     Image first = run.capture_when(coloured);
     ASSERT_TRUE(run.passes(10)); // 20 pixels further
@@ -295,7 +295,7 @@ Trace run_scripted(const std::string &draws, uint64_t passes)
     Lesson run("sprite_bounce", {.env = {"HOOK_RAND=" + draws, "HOOK_TIME=1000000",
                                          "HOOK_TRACE=rand,al_create_bitmap,al_get_keyboard_state,al_draw_bitmap,"
                                          "al_flip_display,al_rest,al_destroy_bitmap,al_destroy_display"},
-                                 .cwd = PROGRAM_DIR});
+                                 .cwd = program_dir()});
     int status = run_and_quit(run, passes);
     EXPECT_EQ(status, 0) << run.p().err();
     EXPECT_EQ(run.p().sanitizer_report(), "");

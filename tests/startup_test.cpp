@@ -127,7 +127,7 @@ TEST_P(StartupFailure, ShowsItsTextAndEndsWithStatus1)
     std::string trace = "HOOK_TRACE=";
     for (const std::string &step : steps)
         trace += step + ",";
-    Process p(std::string(row.program), {.env = {"HOOK_FAIL=" + fail, trace}, .cwd = PROGRAM_DIR});
+    Process p(std::string(row.program), {.env = {"HOOK_FAIL=" + fail, trace}, .cwd = program_dir()});
 
     ASSERT_TRUE(desktop.find_window(title)) << "no box titled " << title << "\n" << p.err();
     // While the box is up the program waits for it.

@@ -120,7 +120,7 @@ TEST_P(DisplayLost, EndsWithStatus1AndOneLine)
             break;
         SCOPED_TRACE("server stopped after " + std::to_string(n) + " passes");
         Xvfb server;
-        Process p(row.program, {.env = {"DISPLAY=" + server.name()}, .cwd = PROGRAM_DIR});
+        Process p(row.program, {.env = {"DISPLAY=" + server.name()}, .cwd = program_dir()});
         {
             // The test's own connection closes before the server stops.
             Desktop desktop(server.name());
@@ -171,7 +171,7 @@ TEST_P(DisplayLost, DuringStartUpEndsWithStatus1AndALine)
     for (int run = 0; run < runs; run++) {
         double delay = 0.010 + 0.150 * run / (runs - 1);
         auto server = server_of_its_own(run);
-        Process p(row.program, {.env = {"DISPLAY=" + server->name()}, .cwd = PROGRAM_DIR});
+        Process p(row.program, {.env = {"DISPLAY=" + server->name()}, .cwd = program_dir()});
         sleep_for(delay); // the fault: the server stops now
         server->stop();
         auto status = p.wait(20);
@@ -206,7 +206,7 @@ TEST_P(DisplayLost, RefusedByTheServerWritesOnlyItsLine)
     write_file(files.file("empty"), "");
     Xvfb server({"-auth", files.file("cookies")});
     Process p(row.program,
-              {.env = {"DISPLAY=" + server.name(), "XAUTHORITY=" + files.file("empty")}, .cwd = PROGRAM_DIR});
+              {.env = {"DISPLAY=" + server.name(), "XAUTHORITY=" + files.file("empty")}, .cwd = program_dir()});
     EXPECT_EQ(p.wait(20), 1) << p.err();
     EXPECT_EQ(p.err(), std::string(row.title) + ": " + row.first + "\n");
 }

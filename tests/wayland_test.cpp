@@ -94,7 +94,7 @@ TEST_P(WaylandFailure, ShowsItsBoxAsAnX11WindowAndEndsWithStatus1)
     std::vector<std::string> env = {"HOOK_TRACE=al_create_display"};
     if (f.hooked)
         env.push_back("HOOK_FAIL=" + fail);
-    Process p(f.program, {.env = env, .cwd = f.folder == Folder::data ? PROGRAM_DIR : folder.path()});
+    Process p(f.program, {.env = env, .cwd = f.folder == Folder::data ? program_dir() : folder.path()});
 
     // The box is an X11 window of Xwayland, found by its title.
     auto box = desktop.find_window(title, 20);
@@ -261,7 +261,7 @@ TEST(Logout, EveryProgramEndsWithStatus1AndItsLine)
         std::vector<std::unique_ptr<Process>> runs;
         for (const programs::Program &program : every_program)
             runs.push_back(std::make_unique<Process>(std::string(program.name),
-                                                     Options{.env = compositor.env(), .cwd = PROGRAM_DIR}));
+                                                     Options{.env = compositor.env(), .cwd = program_dir()}));
         {
             // Each window has shown, managed by mutter (the test's connection
             // closes before the logout).

@@ -81,7 +81,7 @@ lane_table='
 test           | fast | -               | test                                                | test                                            | desktop npm                                                | -                            | ctest_lane
 sanitize       | -    | -               | sanitize                                            | sanitize                                        | desktop                                                    | -                            | ctest_lane
 wayland        | fast | -               | build/test                                          | wayland                                         | desktop wayland                                            | -                            | wayland_lane
-allegro        | -    | ALLEGRO_SOURCES | test $archive                                       | version                                         | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
+allegro        | -    | ALLEGRO_SOURCES | version $archive                                    | version                                         | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
 windows        | -    | -               | tools/build-windows.sh $newest                      | windows build/test                              | desktop mingw wine ALLEGRO_SOURCES                         | $newest                      | windows_lane
 web            | -    | -               | tools/build-web.sh $newest $SDL_SOURCE              | build/web                                       | desktop emscripten engines npm ALLEGRO_SOURCES SDL_SOURCE  | $newest $SDL_SOURCE $engines | web_lane
 web-assertions | -    | -               | tools/build-web.sh --assertions $newest $SDL_SOURCE | build/web-assertions lessons start               | desktop emscripten chromium npm ALLEGRO_SOURCES SDL_SOURCE | $engines                     | web_assertions_lane
@@ -236,15 +236,19 @@ check_step() {
 # engines.
 
 # ctest_lane: a build of a configure preset (configures: the preset, and an
-# Allegro archive or none) and the tests of a test preset on it. With an
-# archive, the build is the preset's with Allegro built from that archive,
-# in a folder of its own.
+# Allegro archive or none), in the preset's folder, and the tests of a test
+# preset on it. With an archive, the build is the preset's with Allegro built
+# from that archive (each archive's lane configures the folder again: its
+# Allegro is kept there, one per archive, and the programs are built again
+# on it), and its tests run the test programs of the test lane's build
+# (build/test, made before), which link no Allegro, on its own programs.
+# ctest takes a test preset's folder from its configure preset, whatever
+# --test-dir says, once that folder exists.
 ctest_lane() {
     local preset=${configures[0]} archive=${configures[1]:-}
     local dir="$root/build/$preset" extra=() quiet=""
     if [ -n "$archive" ]; then
-        dir="$root/build/version-$lane"
-        extra=("-DLESSONS_ALLEGRO_SOURCE=$(realpath "$archive")")
+        extra=("-DLESSONS_ALLEGRO_SOURCE=$(realpath "$archive")" "-DLESSONS_TEST_PROGRAMS_FROM=$root/build/test")
         quiet=--quiet
     fi
     build_step configure_build "$dir" --preset "$preset" "${extra[@]}" || return 1

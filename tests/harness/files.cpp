@@ -111,14 +111,26 @@ std::string shell_quoted(const std::string &text)
     return quoted + "'";
 }
 
+// A variable's value, or the build's own when it is unset or empty.
+static std::string named_or(const char *variable, const char *built)
+{
+    const char *named = std::getenv(variable);
+    return named && *named ? named : built;
+}
+
+std::string program_dir()
+{
+    return named_or("LESSONS_PROGRAM_DIR", PROGRAM_DIR);
+}
+
 std::string program_path(const std::string &name)
 {
-    return std::string(PROGRAM_DIR) + "/" + name;
+    return program_dir() + "/" + name;
 }
 
 std::string hook_path()
 {
-    return HOOK_LIBRARY;
+    return named_or("LESSONS_HOOK_LIBRARY", HOOK_LIBRARY);
 }
 
 } // namespace harness

@@ -64,7 +64,11 @@ void write_file(const std::string &path, const std::string &bytes);
 // an apostrophe, a "$", a backtick).
 std::string shell_quoted(const std::string &text);
 
-// Where the built programs and the call hook are.
+// Where the built programs and the call hook are: this build's, or those
+// that LESSONS_PROGRAM_DIR and LESSONS_HOOK_LIBRARY name (the build of an
+// Allegro archive's lane runs the test build's test programs on its own
+// programs and hook: tests/CMakeLists.txt, LESSONS_TEST_PROGRAMS_FROM).
+std::string program_dir();
 std::string program_path(const std::string &name);
 std::string hook_path();
 
