@@ -14,6 +14,13 @@
 # a log file (build/packages.log), shown if the installation fails. When
 # another installation holds the package database (two commands at once), it
 # waits for it.
+#
+# dpkg writes the packages' files without waiting for each to reach the
+# disk (--force-unsafe-io), for these installations only: on a fresh
+# machine they take about a third less time. What it risks: if the machine
+# crashes or loses its power during the installation or just after it,
+# files of the packages just installed or upgraded may be found empty, and
+# those packages must then be installed again (apt-get install --reinstall).
 . "${BASH_SOURCE[0]%/*}/messages.sh"
 
 # The packages of each kind of work, one array each (a package a word).
@@ -134,7 +141,8 @@ need_packages() {
             if [ -z "${packages_updated:-}" ]; then
                 $sudo apt-get update -o DPkg::Lock::Timeout=900 && packages_updated=1
             fi &&
-                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 ${option:+"$option"} "${packages[@]}"
+                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 \
+                    -o DPkg::Options::=--force-unsafe-io ${option:+"$option"} "${packages[@]}"
         } >>"$log" 2>&1 || {
             tail -n 30 "$log" >&2
             say install_failed "${packages[*]}" "$log"
