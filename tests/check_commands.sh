@@ -363,6 +363,60 @@ C.UTF-8|Installing for
 fr_FR.UTF-8|Installation pour
 CASES
 
+# The groups given after --later are installed in the background, after
+# the others: need_packages returns before that installation ends (the
+# stand-in apt-get holds it until the command has gone on), packages_wait
+# waits for it and fails when it failed, and packages_later_failed says so,
+# with the end of apt-get's output the first time only (--again: the line
+# alone).
+fake_machine "$scratch/later-apt" npm apt-get
+cp "$scratch/root-apt/id" "$scratch/later-apt/id"
+cat >"$scratch/later-apt/apt-get" <<'EOF'
+#!/bin/sh
+echo "$*" >>"$APT_CALLS"
+case "$*" in
+*five*)
+    # Held until the command has gone on (for 60 s at most: a command that
+    # waited for it does not hang the test).
+    n=0
+    while [ ! -e "$APT_GO" ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done
+    [ -e "$APT_GO" ] || echo "held" >>"$APT_CALLS"
+    echo "E: Unable to locate package five"
+    exit 100 ;;
+esac
+EOF
+chmod +x "$scratch/later-apt/apt-get"
+# locale | the words of the failure's line
+while IFS='|' read -r locale words; do
+    [ -n "$locale" ] || continue
+    calls=$scratch/apt-calls
+    rm -rf "$calls" "$scratch/apt-go" "$scratch/apt-tree"
+    commands_tree "$scratch/apt-tree"
+    out=$(env -i HOME="$HOME" PATH="$scratch/later-apt" APT_CALLS="$calls" APT_GO="$scratch/apt-go" LANG="$locale" bash -c '
+        . "$1/tools/lib/packages.sh"
+        need_packages --for for_build one two --later --no-recommends --for for_web_tests_driver five six
+        echo "gone on"
+        touch "$APT_GO"
+        packages_wait && echo "waited: installed" || echo "waited: failed"
+        packages_later_failed
+        packages_wait || packages_later_failed --again' - "$scratch/apt-tree" 2>&1) || true
+    order=$(grep "install -y" "$calls" 2>/dev/null | sed 's/.* //' | tr '\n' ' ')
+    failures=$(grep -c -F "$words" <<<"$out" || true)
+    ends=$(grep -c "Unable to locate package five" <<<"$out" || true)
+    if [ "$order" != "two six " ] || grep -q held "$calls" || ! grep -q "^waited: failed" <<<"$out" ||
+        [ "$failures" -ne 2 ] || [ "$ends" -ne 1 ]; then
+        echo "FAIL: need_packages --later as root ($locale): not installed after the others, in the background, its failure said:"
+        sed 's/^/    said: /' <<<"$out"
+        sed 's/^/    apt-get /' "$calls" 2>/dev/null
+        status=1
+    else
+        echo "ok need_packages --later as root ($locale): installed in the background after the others, its failure said with the end of apt-get's output once"
+    fi
+done <<'CASES'
+C.UTF-8|Installing five six failed
+fr_FR.UTF-8|L'installation de five six a échoué
+CASES
+
 # The Debian package of each addon the list names goes into that line too:
 # here a program of the learner's that names font and ttf.
 mkdir -p "$scratch/own"

@@ -70,15 +70,17 @@ done
 #               the build it runs them in, when not the lane's own); or the
 #               folder of the web pages it tests, and the files of cases it
 #               runs (tests/web/<name>.test.mjs; every one when none is named)
-#   needs       the package groups it needs (lane_packages: those of every
-#               lane to run are installed before the first; "engines": every
-#               browser engine of tests/web/engines.list, or one by its
-#               name: the lane's engines), and the variables that must name
-#               source archives, in capitals
+#   needs       the package groups it needs (lane_packages: those of the
+#               first lane to run are installed before it, those of the
+#               others with them or, as root, in the background while it
+#               runs; "engines": every browser engine of
+#               tests/web/engines.list, or one by its name: the lane's
+#               engines), and the variables that must name source archives,
+#               in capitals
 #   says        what its message is filled with
 #   runner      the function below that runs it
 lane_table='
-test           | fast | -               | test                                                | test                                            | desktop npm                                                | -                            | ctest_lane
+test           | fast | -               | test                                                | test                                            | desktop npm debugger                                       | -                            | ctest_lane
 sanitize       | -    | -               | sanitize                                            | sanitize                                        | desktop                                                    | -                            | ctest_lane
 wayland        | fast | -               | build/test                                          | wayland                                         | desktop wayland                                            | -                            | wayland_lane
 allegro        | -    | ALLEGRO_SOURCES | version $archive                                    | version                                         | desktop ALLEGRO_SOURCES                                    | $archive                     | ctest_lane
@@ -89,33 +91,54 @@ web-assertions | -    | -               | tools/build-web.sh --assertions $newes
 
 # lane_packages <group>: need_packages's arguments for one group of a
 # lane's needs, added to lane_needs: all are asked for at once, before the
-# first lane, so that without root there is one line to type.
+# first lane, so that without root there is one line to type. As root (or
+# with sudo), those of the lanes after the first go to lane_later: they are
+# installed in the background while the first lane runs, and a lane that
+# needs one of them (lane_later_groups) waits for them. The first lane's
+# own tests use two groups of later lanes where they are installed, which
+# are installed with its own: its interrupt test runs tools/test.sh --fast
+# (the Wayland lane's packages, which it would install itself) and
+# tools/build-windows.sh (MinGW-w64).
 lane_needs=()
+lane_later=()
+lane_later_groups=" "
+lane_later_on=""
+first_lane_uses=" wayland mingw "
 lane_packages() {
     case " ${lane_groups:-} " in *" $1 "*) return 0 ;; esac
     lane_groups="${lane_groups:-} $1"
+    local group=()
     case $1 in
     desktop)
-        lane_needs+=(--for for_tests "${build_packages[@]}" "${test_packages[@]}")
+        group+=(--for for_tests "${build_packages[@]}" "${test_packages[@]}")
         # The gallery's test frames its pictures with a window manager.
-        lane_needs+=(--no-recommends --for for_gallery_frames "${window_manager_packages[@]}") ;;
-    wayland) lane_needs+=(--no-recommends --for for_wayland_tests "${wayland_packages[@]}" "${window_manager_packages[@]}") ;;
-    mingw) lane_needs+=(--no-recommends --for for_windows "${windows_packages[@]}") ;;
-    wine) lane_needs+=(--no-recommends --for for_windows_tests "${wine_packages[@]}") ;;
-    emscripten) lane_needs+=(--no-recommends --for for_web "${web_packages[@]}") ;;
+        group+=(--no-recommends --for for_gallery_frames "${window_manager_packages[@]}") ;;
+    wayland) group+=(--no-recommends --for for_wayland_tests "${wayland_packages[@]}" "${window_manager_packages[@]}") ;;
+    mingw) group+=(--no-recommends --for for_windows "${windows_packages[@]}") ;;
+    wine) group+=(--no-recommends --for for_windows_tests "${wine_packages[@]}") ;;
+    emscripten) group+=(--no-recommends --for for_web "${web_packages[@]}") ;;
+    # The normal build's interrupt test runs tools/run.sh --gdb, which
+    # would install gdb itself in the middle of the tests.
+    debugger) group+=(--no-recommends --for for_debugger gdb) ;;
     # The pages' tools and the web tests' driver come from npm (plain
     # JavaScript: npm's recommendations, a C++ toolchain and GnuPG for
     # modules that build code of their own, some 250 packages, are not
     # needed).
-    npm) command -v npm >/dev/null || lane_needs+=(--no-recommends --for for_web_tests_driver nodejs npm) ;;
+    npm) command -v npm >/dev/null || group+=(--no-recommends --for for_web_tests_driver nodejs npm) ;;
     *)
         local engine engines
         engines=$(engines_among "$1")
         [ -n "$engines" ] || { echo "test.sh: no package group '$1'" >&2; exit 2; }
         for engine in $engines; do
-            engine_needs lane_needs "$engine"
+            engine_needs group "$engine"
         done ;;
     esac
+    if [ -n "$lane_later_on" ] && [[ $first_lane_uses != *" $1 "* ]]; then
+        lane_later+=("${group[@]}")
+        lane_later_groups+="$1 "
+    else
+        lane_needs+=("${group[@]}")
+    fi
 }
 # engines_among <need ...>: the browser engines among a lane's needs.
 engines_among() {
@@ -307,6 +330,15 @@ web_assertions_lane() {
         LESSONS_WEB_FILES="${tests[*]:1}" "$root/tests/web/run.sh"
 }
 
+# packages_missing_lane: a lane whose packages, installed in the background
+# while the lanes before it ran, could not be: its one failure, and the end
+# of apt-get's output the first time.
+packages_missing_lane() {
+    packages_later_failed ${packages_said:+"$packages_said"}
+    echo "0 1" >>"$lane_counts"
+    return 1
+}
+
 # --- Running a lane ----------------------------------------------------------
 scratch=$(mktemp -d /tmp/lesson-test-run-XXXXXX)
 at_exit "rm -rf '$scratch'"
@@ -347,6 +379,7 @@ interrupted() {
     trap '' INT TERM HUP
     stop_lane "$1"
     stop_group "$1" "$ahead_pid"
+    packages_left
     say test_interrupted
     exit "$2"
 }
@@ -468,8 +501,10 @@ ask_packages() {
     for need in $needs; do
         case $need in [a-z]*) lane_packages "$need" ;; esac
     done
+    lane_later_on=yes
 }
 for_each_lane ask_packages
+[ ${#lane_later[@]} -eq 0 ] || lane_needs+=(--later "${lane_later[@]}")
 [ ${#lane_needs[@]} -eq 0 ] || need_packages "${lane_needs[@]}"
 
 # --- Builds started ahead ----------------------------------------------------
@@ -495,6 +530,15 @@ build_ahead() {
 # run_ahead: those builds, one after the other.
 run_ahead() {
     local build words started built
+    # Their packages first, when they are still being installed in the
+    # background; if they could not be, none is built (its lane says so).
+    if ! packages_wait_elsewhere; then
+        for build in "${ahead_lanes[@]}"; do
+            say install_failed "$packages_later" "$packages_log" >"$ahead/$build.log" 2>&1
+            echo "1 0" >"$ahead/$build.status"
+        done
+        return 0
+    fi
     for build in "${ahead_lanes[@]}"; do
         mapfile -d '' -t words <"$ahead/$build.command"
         started=$SECONDS built=0
@@ -530,7 +574,18 @@ run_row() {
         summary+=("$(message test_summary_row "$lane" 0 "$(message test_lane_counts 0 0)")")
         return 0
     fi
+    # Packages still being installed in the background: the lane waits for
+    # them, and fails without running if their installation failed.
+    local need
+    for need in $needs; do
+        case $lane_later_groups in
+        *" $need "*)
+            packages_wait || runner=packages_missing_lane
+            break ;;
+        esac
+    done
     run_lane "$name" "$(message "test_lane_${lane//-/_}" "${said[@]}")" "$runner"
+    [ "$runner" != packages_missing_lane ] || packages_said=--again
 }
 for_each_lane run_row
 
