@@ -42,8 +42,11 @@
 build_packages=(cmake make g++ pkg-config liballegro5-dev liballegro-dialog5-dev liballegro-image5-dev)
 # (xdotool: modules_test finds a program's window and presses its keys with
 # it; without it, on a fresh machine, that test waited for ever. shellcheck
-# and clang-format: the linters the test run passes the tree through.)
-test_packages=(xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core xdotool shellcheck clang-format)
+# and clang-format: the linters the test run passes the tree through.
+# ninja-build: the test builds, and each Allegro built from an archive, are
+# made for Ninja when it is there, as the README advises for a learner's
+# own builds; without it a fresh machine built them all with make, slower.)
+test_packages=(xvfb libgl1-mesa-dri libx11-dev libxtst-dev libgtest-dev imagemagick fonts-dejavu-core xdotool shellcheck clang-format ninja-build)
 # GNOME's compositor alone, for the Wayland tests: its recommendations would
 # bring most of a GNOME desktop.
 wayland_packages=(mutter xwayland dbus)
