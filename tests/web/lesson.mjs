@@ -59,9 +59,13 @@ export const base = `http://127.0.0.1:${server.address().port}`;
 // --- The browser ---------------------------------------------------------------
 // Started as the benchmark starts it (tests/web/browsers.mjs): LESSONS_ENGINE
 // and LESSONS_BROWSER name it; what its driver can do is its line of
-// tests/web/engines.list. (A case that needs a second browser, such as
-// one without WebGL, starts it with launch and closes it in an `after`.)
+// tests/web/engines.list. (A case that needs another browser starts it
+// with launch and closes it in an `after`.)
 const browser = await launch();
+// A second browser, whose WebGL is switched off, for the cases that need
+// one: started by the first that asks for it, and kept for the others.
+let withoutWebGL = null;
+export const browserWithoutWebGL = () => (withoutWebGL ||= launch(true));
 
 // The keys by the names the tests use. Firefox's driver knows no "Space"
 // (a " " is the space bar) and sends "Enter" as the keypad's: WebDriver's
@@ -380,6 +384,8 @@ export function cases(table, needs = {}) {
 export const hasCase = (name) => files.some(([table]) => Object.hasOwn(table, name));
 export function runCases() {
   after(async () => {
+    if (withoutWebGL)
+      await (await withoutWebGL).close();
     await browser.close();
     server.close();
   });
