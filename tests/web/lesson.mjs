@@ -382,6 +382,11 @@ export function cases(table, needs = {}) {
 }
 // Whether some file of cases has a case of that name.
 export const hasCase = (name) => files.some(([table]) => Object.hasOwn(table, name));
+// LESSONS_WEB_PART: "common", only the cases that need nothing of a
+// driver's own; "needing", only those that do (tests/web/run.sh runs an
+// engine whose driver can do all of them in two processes side by side,
+// one for each part); unset, all of them.
+const part = process.env.LESSONS_WEB_PART || "";
 export function runCases() {
   after(async () => {
     if (withoutWebGL)
@@ -391,7 +396,7 @@ export function runCases() {
   });
   for (const [table, needs] of files)
     for (const [name, body] of Object.entries(table))
-      if (!only.length || only.includes(name))
+      if ((!only.length || only.includes(name)) && (!part || (part === "needing") === (needs[name] || []).length > 0))
         runCase(name, body, needs[name] || []);
 }
 function runCase(name, body, needs) {
