@@ -8,11 +8,7 @@
 
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after } from "node:test";
-import { cases, check, engine, inView, languages, launch, Lesson, listed, muslRand, programs, project, same, screenName, screens, touch } from "./lesson.mjs";
-
-let noWebGL = null; // a browser without WebGL, started by the case that needs it
-after(() => noWebGL && noWebGL.close());
+import { browserWithoutWebGL, cases, check, engine, inView, languages, Lesson, listed, muslRand, programs, project, same, screenName, screens, touch } from "./lesson.mjs";
 
 cases({
   // axe-core finds nothing, with the rules of WCAG 2.2 AA (and its own best
@@ -39,14 +35,24 @@ cases({
       if (run.missing.length)
         faults.push(`${where}: missing ${run.missing.join(", ")}`);
     };
-    // The state audited at each size; `ready` brings a page (again, when
-    // the driver loaded it again to emulate a touch screen) to that state.
-    const auditSizes = async (where, l, ready = async () => {}) => {
-      let touching = false;
+    // The sizes a language's pages are audited at: every other one of
+    // `screens` (the touch screens where the driver emulates one), and
+    // 1366 x 768 in both.
+    const sizesOf = (l) => screens.filter((size, i) => (!size.hasTouch || touch) && (i === 1 || i % 2 === languages.indexOf(l)));
+    let touching = false; // whether the page emulates a touch screen
+    // A page, opened at the first size it is audited at.
+    const open = async (page, sizes, query = "") => {
+      run = await Lesson.open(page, query, { viewport: sizes[0] });
+      touching = false;
+    };
+    // The state audited at each size; `ready` brings the page to that state
+    // (again, when the driver loaded it again to emulate a touch screen or
+    // to stop emulating one). A second state of the same page takes the
+    // sizes the other way round, from the size the page has: the page is
+    // loaded again only where the touch screen comes or goes.
+    const auditSizes = async (where, sizes, ready = async () => {}) => {
       await ready();
-      for (const [i, size] of screens.entries()) {
-        if ((size.hasTouch && !touch) || (i !== 1 && i % 2 !== languages.indexOf(l)))
-          continue;
+      for (const size of sizes) {
         await run.page.setViewport(size);
         if (!!size.hasTouch !== touching) {
           touching = !!size.hasTouch;
@@ -63,17 +69,18 @@ cases({
       await run.until(() => !document.getElementById("lesson-status").textContent.endsWith("…"));
     };
     for (const l of languages) {
-      run = await Lesson.open(`index${l.suffix}`);
-      await auditSizes(`index${l.suffix}`, l);
+      const sizes = sizesOf(l), back = sizes.slice().reverse();
+      await open(`index${l.suffix}`, sizes);
+      await auditSizes(`index${l.suffix}`, sizes);
       await run.close();
       for (const name of programs) {
-        run = await Lesson.open(`${name}${l.suffix}`);
-        if (await run.page.$("#lesson-start")) {
-          await auditSizes(`${name}${l.suffix} (its warning)`, l, () => run.until(() => document.getElementById("lesson-start")));
-          await run.close();
-          run = await Lesson.open(`${name}${l.suffix}`);
-        }
-        await auditSizes(`${name}${l.suffix} (running)`, l, running);
+        // Behind its warning, then running once the learner has chosen to
+        // start it; key_limiter running, then ended.
+        await open(`${name}${l.suffix}`, sizes);
+        const warns = !!(await run.page.$("#lesson-start"));
+        if (warns)
+          await auditSizes(`${name}${l.suffix} (its warning)`, sizes, () => run.until(() => document.getElementById("lesson-start")));
+        await auditSizes(`${name}${l.suffix} (running)`, warns ? back : sizes, running);
         const named = await run.page.evaluate(() => ({
           canvas: document.getElementById("canvas").getAttribute("aria-label") || "",
           live: ["lesson-status", "lesson-output", "lesson-log-text"].filter((id) => {
@@ -84,16 +91,15 @@ cases({
           faults.push(`${name}${l.suffix}: the canvas has no name`);
         if (named.live.length)
           faults.push(`${name}${l.suffix}: no live region: ${named.live}`);
+        if (name === "key_limiter")
+          await auditSizes(`key_limiter${l.suffix} (ended)`, warns ? sizes : back, async () => {
+            await run.firstPass();
+            await run.quit();
+          });
         await run.close();
       }
-      run = await Lesson.open(`key_limiter${l.suffix}`);
-      await auditSizes(`key_limiter${l.suffix} (ended)`, l, async () => {
-        await run.firstPass();
-        await run.quit();
-      });
-      await run.close();
-      run = await Lesson.open(`sprite_bounce${l.suffix}`, "?without=all_sprites.bmp");
-      await auditSizes(`sprite_bounce${l.suffix} (the box)`, l, () => run.until(() => !document.getElementById("lesson-box").hidden));
+      await open(`sprite_bounce${l.suffix}`, sizes, "?without=all_sprites.bmp");
+      await auditSizes(`sprite_bounce${l.suffix} (the box)`, sizes, () => run.until(() => !document.getElementById("lesson-box").hidden));
       if (l.lang === "en")
         await run.close();
     }
@@ -344,8 +350,7 @@ cases({
   // phone and at 400 % zoom (1920 x 1080 seen as 480 x 270), in both
   // languages; it covers neither the title, the heading nor the keys.
   async end_fits() {
-    if (!noWebGL)
-      noWebGL = await launch(true);
+    const noWebGL = await browserWithoutWebGL();
     let run = null;
     const zoom = engine === "webkit" ? {} : { deviceScaleFactor: 4 };
     const sizes = [{ width: 390, height: 844, ...(touch ? { isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : {}) },

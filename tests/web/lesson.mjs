@@ -59,9 +59,13 @@ export const base = `http://127.0.0.1:${server.address().port}`;
 // --- The browser ---------------------------------------------------------------
 // Started as the benchmark starts it (tests/web/browsers.mjs): LESSONS_ENGINE
 // and LESSONS_BROWSER name it; what its driver can do is its line of
-// tests/web/engines.list. (A case that needs a second browser, such as
-// one without WebGL, starts it with launch and closes it in an `after`.)
+// tests/web/engines.list. (A case that needs another browser starts it
+// with launch and closes it in an `after`.)
 const browser = await launch();
+// A second browser, whose WebGL is switched off, for the cases that need
+// one: started by the first that asks for it, and kept for the others.
+let withoutWebGL = null;
+export const browserWithoutWebGL = () => (withoutWebGL ||= launch(true));
 
 // The keys by the names the tests use. Firefox's driver knows no "Space"
 // (a " " is the space bar) and sends "Enter" as the keypad's: WebDriver's
@@ -378,14 +382,21 @@ export function cases(table, needs = {}) {
 }
 // Whether some file of cases has a case of that name.
 export const hasCase = (name) => files.some(([table]) => Object.hasOwn(table, name));
+// LESSONS_WEB_PART: "common", only the cases that need nothing of a
+// driver's own; "needing", only those that do (tests/web/run.sh runs an
+// engine whose driver can do all of them in two processes side by side,
+// one for each part); unset, all of them.
+const part = process.env.LESSONS_WEB_PART || "";
 export function runCases() {
   after(async () => {
+    if (withoutWebGL)
+      await (await withoutWebGL).close();
     await browser.close();
     server.close();
   });
   for (const [table, needs] of files)
     for (const [name, body] of Object.entries(table))
-      if (!only.length || only.includes(name))
+      if ((!only.length || only.includes(name)) && (!part || (part === "needing") === (needs[name] || []).length > 0))
         runCase(name, body, needs[name] || []);
 }
 function runCase(name, body, needs) {

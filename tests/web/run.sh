@@ -69,10 +69,11 @@ if [ "$(id -u)" -ne 0 ] && [[ " $engines " == *" chromium "* ]]; then
     fi
 fi
 # The engines run side by side, one node process each (its own server, its
-# own browser); what each writes is kept in a file of its own and shown
-# whole once it has ended, engine after engine in the table's order, so
-# that the log reads as if they had run one after the other. The engines
-# that need one share one private X server.
+# own browser; two for an engine with more cases, below); what each writes
+# is kept in a file of its own and shown whole once it has ended, engine
+# after engine in the table's order, so that the log reads as if they had
+# run one after the other. The engines that need one share one private X
+# server.
 for engine in $engines; do
     engine_read "$engine"
     [ "$engine_screen" != xvfb ] || [ -n "${xvfb_pid:-}" ] || . "$root/tools/lib/xvfb.sh"
@@ -114,26 +115,51 @@ trap 'stop_engines HUP; exit 129' HUP
 # above ends it with SIGKILL).
 signals=--default-signal=INT,QUIT
 env "$signals" true 2>/dev/null || signals=--
+# An engine whose driver can do all that some cases need and the others'
+# cannot (a touch screen, the user's media choices: Chromium's) has more
+# cases than the others: its run is two processes side by side, the cases
+# every engine runs and those only such a driver can (LESSONS_WEB_PART,
+# tests/web/lesson.mjs), so that it ends about when the others do. Each
+# part has its report; the engine's time is that of the later. (Only when
+# every case runs: a few named ones, or some files' cases, run in one.)
+every_case=$(( $# == 0 ))
+[ -z "${LESSONS_WEB_FILES:-}" ] || every_case=0
+parts_of() {
+    engine_read "$1"
+    if [ "$every_case" = 1 ] && [[ " $engine_does " == *" touch "* && " $engine_does " == *" media "* ]]; then
+        echo common needing
+    else
+        echo all
+    fi
+}
 start=$SECONDS
 for engine in $engines; do
-    # Its time, from the start of them all, written when it ends.
-    (
-        env "$signals" LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" \
-            LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE="$engine" LESSONS_BROWSER="$(engine_executable "$engine")" \
-            node --test-reporter=spec "$root/tests/web/all_cases.mjs" "$site" "$@" || code=$?
-        echo $((SECONDS - start)) >"$logs/$engine.time"
-        exit "${code:-0}"
-    ) </dev/null >"$logs/$engine.log" 2>&1 &
-    engine_pids+=($!)
+    for part in $(parts_of "$engine"); do
+        # Its time, from the start of them all, written when it ends.
+        (
+            env "$signals" LESSONS_PROGRAMS_JSON="$root/build/generated/programs.json" LESSONS_WEB_PART="${part#all}" \
+                LESSONS_NODE_MODULES="$modules/node_modules" LESSONS_ENGINE="$engine" LESSONS_BROWSER="$(engine_executable "$engine")" \
+                node --test-reporter=spec "$root/tests/web/all_cases.mjs" "$site" "$@" || code=$?
+            echo $((SECONDS - start)) >"$logs/$engine.$part.time"
+            exit "${code:-0}"
+        ) </dev/null >"$logs/$engine.$part.log" 2>&1 &
+        engine_pids+=($!)
+    done
 done
 status=0
 index=0
 for engine in $engines; do
-    wait "${engine_pids[index]}" 2>/dev/null || status=1
-    index=$((index + 1))
     say web_tests_engine "$engine"
-    cat "$logs/$engine.log"
-    say web_tests_engine_time "$engine" "$(cat "$logs/$engine.time" 2>/dev/null || echo "?")"
+    took=0
+    for part in $(parts_of "$engine"); do
+        wait "${engine_pids[index]}" 2>/dev/null || status=1
+        index=$((index + 1))
+        cat "$logs/$engine.$part.log"
+        ended=$(cat "$logs/$engine.$part.time" 2>/dev/null || echo "?")
+        [ "$took" = "?" ] || [ "$ended" = "?" ] || [ "$ended" -lt "$took" ] || took=$ended
+        [ "$ended" != "?" ] || took="?"
+    done
+    say web_tests_engine_time "$engine" "$took"
 done
 engine_pids=()
 exit $status

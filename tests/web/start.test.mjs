@@ -6,11 +6,7 @@
 //   tests/web/run.sh [case ...]
 //   node --test-reporter=spec tests/web/all_cases.mjs <build/web> [case ...]
 
-import { after } from "node:test";
-import { cases, check, countColour, earlyScripts, engine, key, languages, launch, Lesson, red, touch } from "./lesson.mjs";
-
-let noWebGL = null; // a second browser, started by the case that needs it
-after(() => noWebGL && noWebGL.close());
+import { browserWithoutWebGL, cases, check, countColour, earlyScripts, engine, key, languages, Lesson, red, touch } from "./lesson.mjs";
 
 cases({
   // A page asks for its program's script and wasm while it is still being
@@ -59,8 +55,7 @@ cases({
   // browser cannot show the lesson and what to try (another browser than
   // this one); the status says so.
   async no_webgl() {
-    if (!noWebGL)
-      noWebGL = await launch(true);
+    const noWebGL = await browserWithoutWebGL();
     let run = null;
     for (const [name, l] of [["hello_window", languages[1]], ["key_limiter", languages[0]]]) {
       if (run)

@@ -80,13 +80,16 @@ export async function launchWebDriver(selenium, PNG, { driver, browser, args = [
     // it, later on a loaded machine: its inside is read once it has changed
     // and then stayed the same for three reads, so that the window's frame
     // (the outside less the inside) is not taken from the size before.
+    // The frame found once is kept: the next size is asked for with it at
+    // the first try (and found again if the inside still comes out wrong).
+    frame: { width: 0, height: 0 },
     async setViewport({ width, height }) {
       if (page.size === `${width}x${height}`)
         return;
       page.size = `${width}x${height}`;
       const inside = () => run(() => [window.innerWidth, window.innerHeight], []);
       const browserWindow = session.manage().window();
-      let outer = { width, height };
+      let outer = { width: width + page.frame.width, height: height + page.frame.height };
       for (let i = 0; i < 5; i++) {
         const was = await browserWindow.getRect();
         const before = await inside();
@@ -101,8 +104,10 @@ export async function launchWebDriver(selenium, PNG, { driver, browser, args = [
           same = moved && now[0] === inner[0] && now[1] === inner[1] ? same + 1 : 0;
           inner = now;
         }
-        if (inner[0] === width && inner[1] === height)
+        if (inner[0] === width && inner[1] === height) {
+          page.frame = { width: rect.width - width, height: rect.height - height };
           return;
+        }
         // (Never smaller than the inside asked: the window's frame adds to it.)
         outer = { width: Math.max(width, width + rect.width - inner[0]), height: Math.max(height, height + rect.height - inner[1]) };
       }
