@@ -64,6 +64,74 @@ function(lessons_source_step step tree build log result)
   set(${result} "${failed}" PARENT_SCOPE)
 endfunction()
 
+# The results of a configure step's checks, kept for one archive, compiler
+# and set of settings, so that a fresh build skips them: on Emscripten each
+# check runs the compiler and its linker, and SDL2's 171 took minutes,
+# Allegro's 35 a minute, on two cores (SdlFromSource.cmake and below).
+#
+# lessons_checks_stamp(<variable> <archive> <settings>): what names one such
+# set: the archive's sha256, the compiler's version line and a digest of the
+# settings (a list: the configure options that are not paths); empty for a
+# source folder, whose files can change under the same name.
+function(lessons_checks_stamp variable archive settings)
+  set(stamp "")
+  if(NOT IS_DIRECTORY "${archive}")
+    file(SHA256 "${archive}" archive_sum)
+    execute_process(COMMAND "${CMAKE_C_COMPILER}" --version OUTPUT_VARIABLE compiler
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE "\n.*" "" compiler "${compiler}")
+    string(SHA256 settings_sum "${settings};")
+    string(SUBSTRING "${settings_sum}" 0 16 settings_sum)
+    set(stamp "${archive_sum} ${compiler} ${settings_sum}")
+  endif()
+  set(${variable} "${stamp}" PARENT_SCOPE)
+endfunction()
+
+# lessons_checks_seed(<variable> <file> <stamp>): "-C <file>", the configure
+# option that reads the kept results, when the file's first line names that
+# stamp; nothing otherwise (the checks then run).
+function(lessons_checks_seed variable file stamp)
+  set(seed "")
+  if(stamp AND EXISTS "${file}")
+    file(STRINGS "${file}" first LIMIT_COUNT 1)
+    if(first STREQUAL "# stamp: ${stamp}")
+      set(seed -C "${file}")
+    endif()
+  endif()
+  set(${variable} "${seed}" PARENT_SCOPE)
+endfunction()
+
+# lessons_checks_keep(<cache> <names> <stamp> <library> <writer> <file> [<log>]):
+# writes the checks' results from a configured build's cache (its INTERNAL
+# entries whose names start as the regular expression <names> says) to a
+# file that lessons_checks_seed takes, headed by the stamp. A project may
+# take a failed check out of its cache (Allegro's run_c_compile_test does,
+# so that it runs again next time): the configure step's <log> names it,
+# and it is kept as failed (empty), which that project reads the same way.
+function(lessons_checks_keep cache names stamp library writer file)
+  file(STRINGS "${cache}" results REGEX "^${names}[A-Za-z0-9_]*:INTERNAL=")
+  set(text "# stamp: ${stamp}\n")
+  string(APPEND text "# The results of ${library}'s configure checks, for that archive (sha256), compiler and settings;\n")
+  string(APPEND text "# written by cmake/${writer}, which uses them only for the same three.\n")
+  set(kept "")
+  foreach(line IN LISTS results)
+    string(REGEX REPLACE ":INTERNAL=.*$" "" name "${line}")
+    list(APPEND kept "${name}")
+    string(REGEX REPLACE "^([^:]*):INTERNAL=(.*)$" "set(\\1 \"\\2\" CACHE INTERNAL \"\")" line "${line}")
+    string(APPEND text "${line}\n")
+  endforeach()
+  if(ARGC GREATER 6)
+    file(STRINGS "${ARGV6}" failures REGEX "^-- Performing Test ${names}[A-Za-z0-9_]* - Failed$")
+    foreach(line IN LISTS failures)
+      string(REGEX REPLACE "^-- Performing Test ([A-Za-z0-9_]+) - Failed$" "\\1" name "${line}")
+      if(NOT name IN_LIST kept)
+        string(APPEND text "set(${name} \"\" CACHE INTERNAL \"\")\n")
+      endif()
+    endforeach()
+  endif()
+  file(WRITE "${file}" "${text}")
+endfunction()
+
 # Where the libraries built from source are kept (an allegro/ and an sdl/
 # folder, one build each per archive and settings): this build folder, or
 # another build folder's, named here, whose builds are then used as they
@@ -198,11 +266,33 @@ if(LESSONS_ALLEGRO_SOURCE)
       list(APPEND options ${web_options}
            "-DSDL2_INCLUDE_DIR=${LESSONS_SDL_PREFIX}/include/SDL2" "-DSDL2_LIBRARY=${LESSONS_SDL_PREFIX}/lib/libSDL2.a")
     endif()
+    # For the browser, the results of its configure checks are kept as
+    # SDL2's are (common/web/allegro-checks.cmake), for the same archive,
+    # compiler and settings: the options that name no folder.
+    set(seed "")
+    set(stamp "")
+    if(EMSCRIPTEN)
+      set(settings ${options})
+      list(FILTER settings EXCLUDE REGEX "^-D(CMAKE_INSTALL_PREFIX|CMAKE_TOOLCHAIN_FILE|CMAKE_USER_MAKE_RULES_OVERRIDE|SDL2_[A-Z_]+)=")
+      lessons_checks_stamp(stamp "${source}" "${settings}")
+      lessons_checks_seed(seed "${PROJECT_SOURCE_DIR}/common/web/allegro-checks.cmake" "${stamp}")
+      if(seed)
+        message(STATUS "  Allegro's configure checks: from common/web/allegro-checks.cmake")
+      endif()
+    endif()
     set(log "${allegro_base}/build.log")
     foreach(step configure build install)
-      lessons_source_step(${step} "${tree}" "${allegro_base}/build" "${log}.${step}" failed OPTIONS ${options})
+      lessons_source_step(${step} "${tree}" "${allegro_base}/build" "${log}.${step}" failed OPTIONS ${seed} ${options})
       if(failed)
         message(FATAL_ERROR "Building Allegro from ${source} failed at its ${step} step; see ${log}.${step}")
+      endif()
+      if(step STREQUAL "configure" AND stamp AND NOT seed)
+        # Kept for next time: copied to common/web/, a fresh machine skips them.
+        lessons_checks_keep("${allegro_base}/build/CMakeCache.txt" "(ALLEGRO_HAVE_|HAVE_|CMAKE_HAVE_)" "${stamp}"
+                            Allegro AllegroFromSource.cmake "${allegro_base}/checks.cmake" "${log}.configure")
+        set(said "  Allegro's configure checks are in ${allegro_base}/checks.cmake (copy it to common/web/allegro-checks.cmake to skip them next time)")
+        lessons_sdl_text(said allegro_checks_written "${said}" "${allegro_base}/checks.cmake")
+        message(NOTICE "${said}")
       endif()
     endforeach()
     # pkg-config splits what it reads at blanks and quotes: in a folder such

@@ -70,23 +70,13 @@ if(EMSCRIPTEN AND LESSONS_SDL_SOURCE)
     file(REMOVE_RECURSE "${sdl_dir}")
     file(MAKE_DIRECTORY "${sdl_dir}")
     # The stamp of the archive, the compiler and the settings, as written on
-    # the first line of the kept checks.
-    file(SHA256 "${sdl_source}" sdl_archive_sum)
-    execute_process(COMMAND "${CMAKE_C_COMPILER}" --version OUTPUT_VARIABLE sdl_compiler
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REGEX REPLACE "\n.*" "" sdl_compiler "${sdl_compiler}")
-    string(SHA256 sdl_options_sum "${lessons_sdl_options};")
-    string(SUBSTRING "${sdl_options_sum}" 0 16 sdl_options_sum)
-    set(sdl_stamp "${sdl_archive_sum} ${sdl_compiler} ${sdl_options_sum}")
-    set(sdl_seed "")
-    if(EXISTS "${lessons_sdl_checks}")
-      file(STRINGS "${lessons_sdl_checks}" sdl_first LIMIT_COUNT 1)
-      if(sdl_first STREQUAL "# stamp: ${sdl_stamp}")
-        set(sdl_seed -C "${lessons_sdl_checks}")
-        lessons_sdl_text(said sdl_checks_kept_here
-                         "  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)")
-        message(NOTICE "${said}")
-      endif()
+    # the first line of the kept checks (AllegroFromSource.cmake).
+    lessons_checks_stamp(sdl_stamp "${sdl_source}" "${lessons_sdl_options}")
+    lessons_checks_seed(sdl_seed "${lessons_sdl_checks}" "${sdl_stamp}")
+    if(sdl_seed)
+      lessons_sdl_text(said sdl_checks_kept_here
+                       "  SDL2's configure checks: from common/web/sdl-checks.cmake (the same archive, compiler and settings)")
+      message(NOTICE "${said}")
     endif()
 
     # SDL's own build runs its paths through the shell unquoted (a backtick
@@ -133,16 +123,8 @@ if(EMSCRIPTEN AND LESSONS_SDL_SOURCE)
       endif()
       if(step STREQUAL "configure" AND NOT sdl_seed)
         # Kept for next time: copied to common/web/, a fresh machine skips them.
-        file(STRINGS "${sdl_tmp}/build/CMakeCache.txt" results
-             REGEX "^(HAVE_|LIBC_|COMPILER_|ICONV_|CHECK_|STDC_|LIBUNWIND_HAS)[A-Za-z0-9_]*:INTERNAL=")
-        set(text "# stamp: ${sdl_stamp}\n")
-        string(APPEND text "# The results of SDL2's configure checks, for that archive (sha256), compiler and settings;\n")
-        string(APPEND text "# written by cmake/SdlFromSource.cmake, which uses them only for the same three.\n")
-        foreach(line IN LISTS results)
-          string(REGEX REPLACE "^([^:]*):INTERNAL=(.*)$" "set(\\1 \"\\2\" CACHE INTERNAL \"\")" line "${line}")
-          string(APPEND text "${line}\n")
-        endforeach()
-        file(WRITE "${sdl_dir}/checks.cmake" "${text}")
+        lessons_checks_keep("${sdl_tmp}/build/CMakeCache.txt" "(HAVE_|LIBC_|COMPILER_|ICONV_|CHECK_|STDC_|LIBUNWIND_HAS)"
+                            "${sdl_stamp}" SDL2 SdlFromSource.cmake "${sdl_dir}/checks.cmake")
         set(said "  SDL2's configure checks are in ${sdl_dir}/checks.cmake (copy it to common/web/sdl-checks.cmake to skip them next time)")
         lessons_sdl_text(said sdl_checks_written "${said}" "${sdl_dir}/checks.cmake")
         message(NOTICE "${said}")
