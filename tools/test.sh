@@ -509,23 +509,35 @@ for_each_lane ask_packages
 
 # --- Builds started ahead ----------------------------------------------------
 # A lane whose build is a command of tools/ (the Windows build, the web
-# builds) does not wait for its turn to build: those builds start with the
+# build) does not wait for its turn to build: those builds start with the
 # run, in the background, one after the other in the lanes' order, at the
-# lowest priority (nice 19). They take only what the lanes before them leave
-# of the cores (a test that waits for a window, for Wine, for a browser) and
-# hardly slow those lanes down. When its turn comes, the lane waits for its
+# lowest priority (nice 19). They take what the lanes before them leave of
+# the cores (a test that waits for a window, for Wine, for a compositor) and
+# slow those lanes down a little, far less than they save (measured on two
+# cores: the normal build's lane 243 s against 210, the whole run 19.8
+# minutes against 21.7). When its turn comes, the lane waits for its
 # build (ahead_step), shows what it wrote, then runs its tests. In $ahead:
 # for each, <name>.command (its words, each ended by a NUL), <name>.log
 # (what it wrote) and <name>.status ("<status> <seconds>", once it ended).
+# Only while no lane has driven browsers: the web lane's tests (three
+# browsers side by side) leave no core idle, and a build behind them would
+# only slow them down; the lanes after it build in their turn.
 ahead="$scratch/ahead"
 ahead_lanes=()
 ahead_pid=""
+ahead_open=yes
 build_ahead() {
     [ -z "$skipped" ] || return 0
-    case ${configures[0]:-} in tools/*) ;; *) return 0 ;; esac
-    mkdir -p "$ahead"
-    printf '%s\0' "$root/${configures[0]}" "${configures[@]:1}" >"$ahead/$name.command"
-    ahead_lanes+=("$name")
+    case ${configures[0]:-} in
+    tools/*)
+        if [ -n "$ahead_open" ]; then
+            mkdir -p "$ahead"
+            printf '%s\0' "$root/${configures[0]}" "${configures[@]:1}" >"$ahead/$name.command"
+            ahead_lanes+=("$name")
+        fi ;;
+    *) ;;
+    esac
+    [ -z "$lane_engines" ] || ahead_open=""
 }
 # run_ahead: those builds, one after the other.
 run_ahead() {
