@@ -515,7 +515,7 @@ for_each_lane ask_packages
 # the cores (a test that waits for a window, for Wine, for a compositor) and
 # slow those lanes down a little, far less than they save (measured on two
 # cores: the normal build's lane 243 s against 210, the whole run 19.8
-# minutes against 21.7). When its turn comes, the lane waits for its
+# minutes against 22.0). When its turn comes, the lane waits for its
 # build (ahead_step), shows what it wrote, then runs its tests. In $ahead:
 # for each, <name>.command (its words, each ended by a NUL), <name>.log
 # (what it wrote) and <name>.status ("<status> <seconds>", once it ended).
