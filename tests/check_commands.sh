@@ -366,9 +366,10 @@ CASES
 # The groups given after --later are installed in the background, after
 # the others: need_packages returns before that installation ends (the
 # stand-in apt-get holds it until the command has gone on), packages_wait
-# waits for it and fails when it failed, and packages_later_failed says so,
-# with the end of apt-get's output the first time only (--again: the line
-# alone).
+# waits for it and fails when it failed (packages_wait_elsewhere too, from a
+# subshell of the command, which cannot wait for it: only once it has
+# ended), and packages_later_failed says so, with the end of apt-get's
+# output the first time only (--again: the line alone).
 fake_machine "$scratch/later-apt" npm apt-get
 cp "$scratch/root-apt/id" "$scratch/later-apt/id"
 cat >"$scratch/later-apt/apt-get" <<'EOF'
@@ -381,6 +382,7 @@ case "$*" in
     n=0
     while [ ! -e "$APT_GO" ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done
     [ -e "$APT_GO" ] || echo "held" >>"$APT_CALLS"
+    echo "released" >>"$APT_CALLS"
     echo "E: Unable to locate package five"
     exit 100 ;;
 esac
@@ -396,7 +398,9 @@ while IFS='|' read -r locale words; do
         . "$1/tools/lib/packages.sh"
         need_packages --for for_build one two --later --no-recommends --for for_web_tests_driver five six
         echo "gone on"
+        ( packages_wait_elsewhere; echo "elsewhere: $? $(grep -c released "$APT_CALLS")" ) &
         touch "$APT_GO"
+        wait $!
         packages_wait && echo "waited: installed" || echo "waited: failed"
         packages_later_failed
         packages_wait || packages_later_failed --again' - "$scratch/apt-tree" 2>&1) || true
@@ -404,13 +408,14 @@ while IFS='|' read -r locale words; do
     failures=$(grep -c -F "$words" <<<"$out" || true)
     ends=$(grep -c "Unable to locate package five" <<<"$out" || true)
     if [ "$order" != "two six " ] || grep -q held "$calls" || ! grep -q "^waited: failed" <<<"$out" ||
+        ! grep -q "^elsewhere: 1 1$" <<<"$out" ||
         [ "$failures" -ne 2 ] || [ "$ends" -ne 1 ]; then
         echo "FAIL: need_packages --later as root ($locale): not installed after the others, in the background, its failure said:"
         sed 's/^/    said: /' <<<"$out"
         sed 's/^/    apt-get /' "$calls" 2>/dev/null
         status=1
     else
-        echo "ok need_packages --later as root ($locale): installed in the background after the others, its failure said with the end of apt-get's output once"
+        echo "ok need_packages --later as root ($locale): installed in the background after the others, waited for from a subshell too, its failure said with the end of apt-get's output once"
     fi
 done <<'CASES'
 C.UTF-8|Installing five six failed
