@@ -378,7 +378,7 @@ stop_lane() {
 interrupted() {
     trap '' INT TERM HUP
     stop_lane "$1"
-    stop_group "$1" "$ahead_pid"
+    stop_group "$1" "${ahead_pid:-}"
     packages_left
     say test_interrupted
     exit "$2"
