@@ -349,13 +349,33 @@ status=0
 lane_pid=""
 summary=()
 
-# stop_lane <signal>: sends the signal to the running lane's process group
-# (its runner, ctest, the test programs and what they started), waits until
-# the group has gone, and after 30 s ends what is left with SIGKILL.
+# group_alive <pid>: some process of that group still runs.
 group_alive() {
     ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
 }
-# stop_group <signal> <pid>: the same for any group this script started.
+# start_group <function> <argument ...>: runs a function of this script in
+# the background, in the project's folder, in a process group of its own
+# (job control for this one start only), so that an interrupt reaches all
+# of it; sets group_pid. Its standard input is not the table's. What it
+# starts, it stops when it ends (at_exit), not what this script started.
+start_group() {
+    set -m
+    (
+        at_exit_commands=""
+        trap - EXIT
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
+        trap 'exit 129' HUP
+        cd "$root"
+        "$@"
+    ) </dev/null &
+    group_pid=$!
+    set +m
+}
+# stop_group <signal> <pid>: sends the signal to a process group that
+# start_group started (a lane's: its runner, ctest, the test programs and
+# what they started; the builds ahead), waits until the group has gone, and
+# after 30 s ends what is left with SIGKILL.
 stop_group() {
     [ -n "$2" ] || return 0
     kill "-$1" -- "-$2" 2>/dev/null || true
@@ -369,6 +389,7 @@ stop_group() {
     done
     wait "$2" 2>/dev/null || true
 }
+# stop_lane <signal>: stop_group for the running lane.
 stop_lane() {
     stop_group "$1" "$lane_pid"
     lane_pid=""
@@ -395,22 +416,8 @@ run_lane() {
     shift 2
     message test_lane_start "$lane" "$what"
     lane_counts=$(mktemp "$scratch/counts-XXXXXX")
-    # Job control for this one start only: the runner gets a process group
-    # of its own. Its stdin is not the table's.
-    set -m
-    (
-        # What the runner starts, it stops when it ends (at_exit), not what
-        # this script started.
-        at_exit_commands=""
-        trap - EXIT
-        trap 'exit 130' INT
-        trap 'exit 143' TERM
-        trap 'exit 129' HUP
-        cd "$root"
-        "$@"
-    ) </dev/null &
-    lane_pid=$!
-    set +m
+    start_group "$@"
+    lane_pid=$group_pid
     wait "$lane_pid" || code=$?
     lane_pid=""
     while read -r p f; do
@@ -563,18 +570,8 @@ for_each_lane build_ahead
 if [ ${#ahead_lanes[@]} -gt 0 ]; then
     # A process group of its own, as a lane's, so that an interrupt stops
     # the build that runs and those after it.
-    set -m
-    (
-        at_exit_commands=""
-        trap - EXIT
-        trap 'exit 130' INT
-        trap 'exit 143' TERM
-        trap 'exit 129' HUP
-        cd "$root"
-        run_ahead
-    ) </dev/null &
-    ahead_pid=$!
-    set +m
+    start_group run_ahead
+    ahead_pid=$group_pid
     # However the run ends, nothing of them is left.
     at_exit 'stop_group TERM "$ahead_pid"'
 fi
