@@ -229,13 +229,17 @@ int main(int argc, char **argv)
     int failures = 0;
     {
         // The pictures show the windows with their frames and titles, as on
-        // a desktop: wait for the window manager that gallery.sh started.
+        // a desktop: wait for the window manager that gallery.sh started,
+        // until it shows windows (on a machine's very first run, openbox
+        // named itself, then left the first program's window unshown).
         Desktop d;
-        for (int i = 0; i < 1500 && !d.window_manager(); i++)
-            sleep_for(0.02);
-        if (!d.window_manager())
-            std::fputs(said("no window manager: the pictures have no frames\n",
-                            "aucun gestionnaire de fenêtres : les images n'ont pas de cadre\n"),
+        if (!d.window_manager_ready(30))
+            std::fputs(d.window_manager()
+                           ? said("the window manager showed no window within 30 s: the pictures may fail\n",
+                                  "le gestionnaire de fenêtres n'a montré aucune fenêtre en 30 s : les images "
+                                  "peuvent échouer\n")
+                           : said("no window manager: the pictures have no frames\n",
+                                  "aucun gestionnaire de fenêtres : les images n'ont pas de cadre\n"),
                        stderr);
     }
     try {

@@ -363,6 +363,38 @@ bool Desktop::window_manager()
     return root_window_property(dpy_, "_NET_SUPPORTING_WM_CHECK").has_value();
 }
 
+bool Desktop::window_manager_ready(double seconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (!window_manager()) {
+        if (since(start) >= seconds)
+            return false;
+        sleep_for(0.02);
+    }
+    // A small window of the harness's own, mapped as a program maps its
+    // window: once the window manager shows one, it is past its start. One
+    // asked for before then may be left unshown for good, so each try gets
+    // a second, then a new window.
+    auto old = XSetErrorHandler(ignore_x_errors);
+    bool shown = false;
+    while (!shown && since(start) < seconds) {
+        Window probe = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 16, 16, 0, 0, 0);
+        XMapWindow(dpy_, probe);
+        XSync(dpy_, False);
+        auto tried = std::chrono::steady_clock::now();
+        while (!shown && since(tried) < 1.0 && since(start) < seconds) {
+            XWindowAttributes a;
+            shown = XGetWindowAttributes(dpy_, probe, &a) && a.map_state == IsViewable;
+            if (!shown)
+                sleep_for(0.02);
+        }
+        XDestroyWindow(dpy_, probe);
+        XSync(dpy_, False);
+    }
+    XSetErrorHandler(old);
+    return shown;
+}
+
 bool Desktop::activate(Window w, double seconds)
 {
     auto start = std::chrono::steady_clock::now();

@@ -289,6 +289,11 @@ class Desktop
     bool activate(Window w, double seconds = 30.0);
     // True when a window manager runs on this display.
     bool window_manager();
+    // True once a window manager runs here and has put a window of its own
+    // on the screen: a window manager that has only just started may have
+    // named itself while it is still starting, and a window mapped then
+    // may never be shown. False if none did within `seconds`.
+    bool window_manager_ready(double seconds = 30.0);
 
     // Asks the window to close, as a window manager's close button does.
     void send_close_request(Window w);
