@@ -1,7 +1,8 @@
 // The harness itself: when a test fails, what its programs wrote is in the
 // test's own output (a CI log holds nothing else), whether the program
 // still runs at the test's end or has ended and its folder has gone; when
-// the test passes, none of it.
+// the test passes, none of it. And the wait for a window manager that
+// shows windows, against a stand-in that leaves its first one unshown.
 //
 // Each case runs this test program again on one of the DISABLED_ tests
 // below, which start a stand-in program that writes a sanitizer's report
@@ -12,11 +13,17 @@
 // Licence: zlib (LICENSE): copy it, change it, use it in programs of your own.
 #include "harness.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace harness;
@@ -158,6 +165,80 @@ TEST(Places, TheEnvironmentNamesTheProgramsAndTheHook)
             setenv(n.variable, n.was.c_str(), 1);
         else
             unsetenv(n.variable);
+}
+
+// A stand-in window manager on its own connection, as openbox behaves on a
+// fresh machine's first run: it names itself on the root at once, then
+// leaves the first window asked to be shown unshown, and shows the others.
+class ForgetfulWindowManager
+{
+  public:
+    explicit ForgetfulWindowManager(const std::string &display)
+        : dpy_(XOpenDisplay(display.c_str())), thread_([this] { run(); })
+    {
+    }
+    ~ForgetfulWindowManager()
+    {
+        stop_ = true;
+        thread_.join();
+        XCloseDisplay(dpy_);
+    }
+    int asked() const
+    {
+        return asked_;
+    }
+
+  private:
+    void run()
+    {
+        Window root = DefaultRootWindow(dpy_);
+        Window check = XCreateSimpleWindow(dpy_, root, -10, -10, 1, 1, 0, 0, 0);
+        XSelectInput(dpy_, root, SubstructureRedirectMask);
+        XChangeProperty(dpy_, root, XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char *>(&check), 1);
+        XFlush(dpy_);
+        while (!stop_) {
+            pollfd fd = {ConnectionNumber(dpy_), POLLIN, 0};
+            if (!XPending(dpy_) && poll(&fd, 1, 20) <= 0)
+                continue;
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == MapRequest && ++asked_ > 1) {
+                XMapWindow(dpy_, e.xmaprequest.window);
+                XFlush(dpy_);
+            }
+        }
+    }
+    _XDisplay *dpy_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> asked_{0};
+    std::thread thread_;
+};
+
+// The gallery waits until its window manager shows a window before it
+// starts a program: with none, the wait ends with false when its time is
+// up; with one that leaves its first window unshown, it asks again with a
+// new window, and the program's window that comes after it is shown.
+TEST(Desktop, AWindowManagerIsReadyOnceItHasShownAWindow)
+{
+    Xvfb server;
+    Desktop desktop(server.name());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(desktop.window_manager_ready(0.3));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+
+    ForgetfulWindowManager manager(server.name());
+    ASSERT_TRUE(desktop.window_manager_ready(30)) << "the second window asked for was not seen shown";
+    EXPECT_EQ(manager.asked(), 2) << "not one window left unshown, then one shown";
+
+    _XDisplay *dpy = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(dpy, nullptr);
+    Window program = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 64, 64, 0, 0, 0);
+    XStoreName(dpy, program, "program");
+    XMapWindow(dpy, program);
+    XFlush(dpy);
+    EXPECT_TRUE(desktop.find_window("program", 10).has_value()) << "the program's window, asked for after, not shown";
+    XCloseDisplay(dpy);
 }
 
 } // namespace
